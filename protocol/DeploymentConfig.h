@@ -1,0 +1,34 @@
+#pragma once
+
+#include "IniFile.h"
+#include "Scrambler.h"
+
+#include <array>
+#include <string>
+#include <variant>
+
+namespace protocol {
+
+// Settings/Deployment.ini: what a delivered installation needs and must never send or show.
+struct DeploymentConfig {
+    std::string serviceHost; // host[:port]
+    ScramblerConstants scrambler;
+    std::array<int, 30> cardKey{};    // key digits T[1..30], each 0..9
+    std::array<int, 30> voucherKey{}; // key digits U[1..30], each 0..15
+    std::string errorReportKey;
+    bool errorReportEnabled = false;
+    std::string proxyUser;
+    std::string proxyPassword;
+    IniFile file; // the whole file, for keys that later features add
+};
+
+// A failure names the file and, where one is at fault, the section and key.
+struct DeploymentError {
+    std::string message;
+};
+
+std::variant<DeploymentConfig, DeploymentError> loadDeploymentConfig(const std::string &path);
+std::variant<DeploymentConfig, DeploymentError> parseDeploymentConfig(std::string_view text,
+                                                                      const std::string &pathForMessages);
+
+} // namespace protocol
