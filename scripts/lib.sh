@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Shared by the set-up commands: installs what is missing and builds the tree.
+set -euo pipefail
+
+REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${STAMPWISE_BUILD_DIR:-$REPO_ROOT/build}
+
+# Debian 12 packages the build, the tests and the demo need.
+PACKAGES=(
+  cmake ninja-build g++ pkg-config ccache git
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6serialport6-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev sqlite3
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth xdotool imagemagick x11-utils
+  fonts-dejavu-core fonts-liberation
+)
+
+log() { printf '\n==> %s\n' "$*"; }
+
+ensure_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    log "Installing ${missing[*]}"
+    if [[ $(id -u) -ne 0 ]]; then
+      echo "Missing Debian packages (run as root to install them): ${missing[*]}" >&2
+      exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build_tree() {
+  log "Building in $BUILD_DIR"
+  export CCACHE_DIR=${CCACHE_DIR:-$REPO_ROOT/.cache/ccache}
+  cmake -S "$REPO_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$BUILD_DIR" -j"$(nproc)"
+}
+
+# Writes a program folder for a terminal of the demo project: Deployment.ini with the demo
+# constants (the same file the reference service reads) and Settings/Settings.ini.
+write_demo_program_folder() {
+  local folder=$1 host=$2 project=${3:-220100} terminal=${4:-SHOP00001}
+  mkdir -p "$folder/Settings" "$folder/log" "$folder/db" "$folder/images" "$folder/settings"
+  cat >"$folder/Settings/Deployment.ini" <<INI
+; Demo installation only: a delivered terminal gets its own values from the installer.
+[Service]
+Host=$host
+[Scrambler]
+Start=1846273
+Multiplier=3141592653
+Addend=271828
+[Barcode]
+CardKey=739150284617302958416029375184
+VoucherKey=3A9F0C27E15B84D6F2A03C9E71B5D4
+[ErrorReport]
+Enabled=0
+Key=
+[Proxy]
+User=
+Password=
+INI
+  chmod 600 "$folder/Settings/Deployment.ini"
+  if [[ ! -f $folder/Settings/Settings.ini ]]; then
+    cat >"$folder/Settings/Settings.ini" <<INI
+ProjectCode=$project
+TerminalCode=$terminal
+sound=0
+timeout=1
+PrintInvoice=1
+[Debug]
+Debug=1
+INI
+  fi
+}
