@@ -91,6 +91,7 @@ std::variant<DeploymentConfig, DeploymentError> parseDeploymentConfig(std::strin
     config.errorReportKey = config.file.value("ErrorReport", "Key").value_or("");
     if (config.errorReportEnabled && !isReportKey(config.errorReportKey))
         r.fail("ErrorReport", "Key", "must be 22 letters, digits, '+' or '/' when error reports are enabled");
+    config.proxyHost = config.file.value("Proxy", "Host").value_or("");
     config.proxyUser = config.file.value("Proxy", "User").value_or("");
     config.proxyPassword = config.file.value("Proxy", "Password").value_or("");
 

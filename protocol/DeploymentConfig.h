@@ -17,6 +17,7 @@ struct DeploymentConfig {
     std::array<int, 30> voucherKey{}; // key digits U[1..30], each 0..15
     std::string errorReportKey;
     bool errorReportEnabled = false;
+    std::string proxyHost; // [Proxy] Host, optional: host:port of an HTTP proxy
     std::string proxyUser;
     std::string proxyPassword;
     IniFile file; // the whole file, for keys that later features add

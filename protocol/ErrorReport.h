@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ServiceClient.h"
+#include "Stamps.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace protocol {
+
+struct DeploymentConfig;
+
+inline constexpr std::string_view kErrorReportPath = "/push/logtoserver.dll";
+inline constexpr std::string_view kErrorReportProgram = "Stampwise Classic";
+inline constexpr long kErrorReportConnectTimeoutMs = 2000;
+
+struct ErrorReportConfig {
+    std::string programFolder; // local logs go to programFolder/log
+    std::string serviceHost;
+    std::string apiKey;        // secret: only ever sent to the service
+    bool enabled = false;      // without it (or without key or host) only the local log is written
+    ClientOptions client;      // proxy settings; time-out and content type are the report's own
+    std::function<Timestamp()> clock = &Timestamp::now;
+};
+
+ErrorReportConfig errorReportConfigFor(const DeploymentConfig &deployment, std::string programFolder);
+
+// The configuration ReportProgramError(projectCode, errorText) uses; set once at start-up.
+void configureErrorReport(ErrorReportConfig config);
+
+// Writes errorText into log/<yyyymmddhhnnsszzz>.log and posts the error record to the service;
+// the reply and any failure are ignored. Never throws.
+void ReportProgramError(std::string_view projectCode, std::string_view errorText) noexcept;
+void ReportProgramError(const ErrorReportConfig &config, std::string_view projectCode,
+                        std::string_view errorText) noexcept;
+
+// {"apiKey": "...", "attachment": "...", "error": "...", "program": "Stampwise Classic", "project": "..." }
+std::string errorRecordJson(std::string_view apiKey, std::string_view errorText, std::string_view projectCode);
+
+// The text as the inside of a JSON string: quote, backslash and control characters escaped,
+// every other byte (including bytes of 0x80 and above) as it is.
+std::string jsonEscaped(std::string_view text);
+
+} // namespace protocol

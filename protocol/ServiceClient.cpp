@@ -1,0 +1,96 @@
+#include "ServiceClient.h"
+
+#include "CurlTransfer.h"
+#include "DeploymentConfig.h"
+#include "ReplyList.h"
+
+namespace protocol {
+
+std::string_view proxySchemeName(ProxyScheme scheme)
+{
+    switch (scheme) {
+    case ProxyScheme::Ntlm:
+        return "NTLM";
+    case ProxyScheme::Basic:
+        return "Basic";
+    case ProxyScheme::Digest:
+        return "Digest";
+    case ProxyScheme::Any:
+        break;
+    }
+    return "Any";
+}
+
+ClientOptions clientOptionsFor(const DeploymentConfig &config)
+{
+    ClientOptions options;
+    options.proxy = config.proxyHost;
+    options.proxyUser = config.proxyUser;
+    options.proxyPassword = config.proxyPassword;
+    return options;
+}
+
+std::string ServiceGet(const std::string &url, const ClientOptions &options)
+{
+    return detail::bodyOrThrow(detail::performTransfer({url, false, {}}, options));
+}
+
+std::string ServicePost(const std::string &url, const std::vector<std::string> &lines, const ClientOptions &options)
+{
+    return detail::bodyOrThrow(detail::performTransfer({url, true, formBody(lines)}, options));
+}
+
+std::string serviceUrl(std::string_view host, std::string_view pathAndToken)
+{
+    std::string url = "http://";
+    url += host;
+    url += pathAndToken;
+    return url;
+}
+
+std::string formUrlEncode(std::string_view bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*'
+            || c == '-' || c == '.' || c == '_';
+        if (keep) {
+            out.push_back(ch);
+        } else if (c == ' ') {
+            out.push_back('+');
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+std::string formBody(const std::vector<std::string> &lines)
+{
+    if (lines.empty())
+        return {};
+    if (lines.size() == 1)
+        return trimmed(lines.front());
+    std::string body;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            body += '&';
+        const std::string &line = lines[i];
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            // A line without '=' has no value to encode; it goes as it stands.
+            body += line;
+            continue;
+        }
+        body.append(line, 0, eq + 1);
+        body += formUrlEncode(std::string_view(line).substr(eq + 1));
+    }
+    return body;
+}
+
+} // namespace protocol
