@@ -1,0 +1,52 @@
+#include "StartupSequence.h"
+
+#include "ServiceSettingsTransport.h"
+
+#include <ConnectionTest.h>
+#include <ErrorReport.h>
+#include <Trace.h>
+
+namespace terminal {
+
+StartupOutcome runStartup(const ProgramFolder &folder)
+{
+    StartupOutcome outcome;
+
+    auto loaded = protocol::loadDeploymentConfig(folder.deploymentFile().toStdString());
+    if (const auto *error = std::get_if<protocol::DeploymentError>(&loaded)) {
+        outcome.status = StartupOutcome::Status::DeploymentInvalid;
+        outcome.message = QString::fromStdString(error->message);
+        return outcome;
+    }
+    outcome.deployment = std::get<protocol::DeploymentConfig>(std::move(loaded));
+    const protocol::DeploymentConfig &deployment = *outcome.deployment;
+
+    // The trace switch lives in the station's settings file; read it before the first call so
+    // that the start-up steps are traced.
+    SettingsFile stationFile(folder.settingsFile());
+    const bool traceOn = stationFile.iniValue("Debug", "Debug").value_or("") == "1";
+    protocol::configureTrace(folder.traceFile().toStdString(), traceOn);
+    protocol::configureErrorReport(protocol::errorReportConfigFor(deployment, folder.root().toStdString()));
+
+    outcome.client = protocol::clientOptionsFor(deployment);
+    std::optional<protocol::ProxyScheme> scheme;
+    if (!protocol::TestConnection(deployment.serviceHost, outcome.client, folder.connectionLog().toStdString(),
+                                  &scheme)) {
+        outcome.status = StartupOutcome::Status::NoConnection;
+        outcome.message = QString::fromUtf16(kNoConnectionMessage);
+        return outcome;
+    }
+    if (scheme)
+        outcome.client.proxyScheme = *scheme;
+
+    SettingsEnvironment env = serviceSettingsEnvironment(folder, deployment, outcome.client);
+    LoadSettingsResult settings = LoadSettings(TerminalSettings{}, env, false);
+    outcome.settings = std::move(settings.settings);
+    if (!settings.ok()) {
+        outcome.status = StartupOutcome::Status::SettingsFailed;
+        outcome.message = settings.message;
+    }
+    return outcome;
+}
+
+} // namespace terminal

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "LoadSettings.h"
+#include "ProgramFolder.h"
+#include "TerminalSettings.h"
+
+#include <DeploymentConfig.h>
+#include <ServiceClient.h>
+
+#include <QString>
+
+#include <optional>
+
+namespace terminal {
+
+// Outcome of the terminal's start: either everything the main window needs, or the message
+// that the user sees before the program ends.
+struct StartupOutcome {
+    enum class Status {
+        Ready,
+        DeploymentInvalid, // Settings/Deployment.ini missing or wrong: names the file and the key
+        NoConnection,      // the connectivity test failed
+        SettingsFailed,    // invalid project, or the settings call failed (error 1025)
+    };
+
+    Status status = Status::Ready;
+    QString message;
+    std::optional<protocol::DeploymentConfig> deployment;
+    TerminalSettings settings;
+    protocol::ClientOptions client; // proxy settings and the scheme the connectivity test chose
+
+    bool ready() const { return status == Status::Ready; }
+};
+
+inline constexpr char16_t kNoConnectionMessage[] = u"Stampwise kan geen internet verbinding maken..";
+
+// Deployment configuration, connectivity test and settings, in that order. Configures the
+// trace file and the error report for the rest of the run. Shows nothing and ends nothing:
+// the caller does both.
+StartupOutcome runStartup(const ProgramFolder &folder);
+
+} // namespace terminal
