@@ -1,8 +1,10 @@
 #include "StartupSequence.h"
 #include "TfrmMain.h"
 
+#include <dialogs/TPDialog.h>
+#include <frame/MainWindow.h>
+
 #include <QApplication>
-#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
@@ -12,10 +14,12 @@ int main(int argc, char *argv[])
     const terminal::ProgramFolder folder = terminal::ProgramFolder::fromEnvironment();
     terminal::StartupOutcome outcome = terminal::runStartup(folder);
     if (!outcome.ready()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Stampwise"), outcome.message);
+        framework::TPDialog::setLanguage(outcome.settings.LanguageId);
+        framework::TPDialog::Message(outcome.message);
         return 1;
     }
     terminal::TfrmMain window(std::move(outcome.settings));
+    framework::setMainWindow(&window);
     window.showMaximized();
     return QApplication::exec();
 }

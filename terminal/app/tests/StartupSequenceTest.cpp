@@ -1,0 +1,91 @@
+// The terminal's start against real loopback peers: a missing deployment file, a service that
+// is not there, and a service that answers.
+#include "StartupSequence.h"
+
+#include <TestSupport.h>
+
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace terminal {
+namespace {
+
+using protocol::testing::LocalServer;
+using protocol::testing::TempDir;
+
+void writeFile(const std::filesystem::path &path, const std::string &text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string deploymentFor(const std::string &host)
+{
+    return "[Service]\nHost=" + host
+        + "\n[Scrambler]\nStart=1846273\nMultiplier=3141592653\nAddend=271828\n"
+          "[Barcode]\nCardKey=739150284617302958416029375184\nVoucherKey=3A9F0C27E15B84D6F2A03C9E71B5D4\n";
+}
+
+ProgramFolder folderOf(const TempDir &dir)
+{
+    return ProgramFolder(QString::fromStdString(dir.path().string()));
+}
+
+TEST(Startup, MissingDeploymentFileIsNamedAndNothingIsCalled)
+{
+    TempDir dir;
+    const StartupOutcome outcome = runStartup(folderOf(dir));
+    EXPECT_EQ(outcome.status, StartupOutcome::Status::DeploymentInvalid);
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("Deployment.ini"))) << outcome.message.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "conn.txt"));
+}
+
+TEST(Startup, InvalidDeploymentKeyIsNamed)
+{
+    TempDir dir;
+    writeFile(dir.path() / "Settings/Deployment.ini", "[Service]\nHost=127.0.0.1:1\n[Scrambler]\nStart=x\n");
+    const StartupOutcome outcome = runStartup(folderOf(dir));
+    EXPECT_EQ(outcome.status, StartupOutcome::Status::DeploymentInvalid);
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("Start"))) << outcome.message.toStdString();
+}
+
+TEST(Startup, ClosedPortEndsWithTheNoConnectionMessage)
+{
+    TempDir dir;
+    // A port nobody listens on: bind a server, note its port, stop it.
+    int closedPort = 0;
+    {
+        LocalServer server;
+        server.start();
+        closedPort = server.port();
+    }
+    writeFile(dir.path() / "Settings/Deployment.ini", deploymentFor("127.0.0.1:" + std::to_string(closedPort)));
+    writeFile(dir.path() / "Settings/Settings.ini", "ProjectCode=220100\nTerminalCode=SHOP00001\n");
+    const StartupOutcome outcome = runStartup(folderOf(dir));
+    EXPECT_EQ(outcome.status, StartupOutcome::Status::NoConnection);
+    EXPECT_EQ(outcome.message, QStringLiteral("Stampwise kan geen internet verbinding maken.."));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "conn.txt"));
+}
+
+TEST(Startup, ReachableServiceWithoutTheProjectEndsWithError1025)
+{
+    TempDir dir;
+    LocalServer server;
+    server.server().Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
+    server.server().Post("/SW2012/Settings/settings4.dll/", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("version=0\r\n", "text/plain");
+    });
+    server.start();
+    writeFile(dir.path() / "Settings/Deployment.ini", deploymentFor(server.host()));
+    writeFile(dir.path() / "Settings/Settings.ini", "ProjectCode=220100\nTerminalCode=SHOP00001\nlanguage=1\n");
+    const StartupOutcome outcome = runStartup(folderOf(dir));
+    EXPECT_EQ(outcome.status, StartupOutcome::Status::SettingsFailed);
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("Error code: 1025"))) << outcome.message.toStdString();
+}
+
+} // namespace
+} // namespace terminal
