@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Records.h"
+#include "TokenDecoder.h"
+
+#include <string>
+#include <string_view>
+
+namespace central {
+
+// Refusal codes of the booking and visit services; the terminal has a message for each.
+namespace Refusal {
+inline constexpr int kNoBonus = 151;            // the input brings no points
+inline constexpr int kSettings = 200;           // malformed request, unknown project or terminal
+inline constexpr int kVisitedToday = 201;       // visit service: already registered today
+inline constexpr int kBalanceChanged = 300;     // the balance the terminal saw is not the card's
+inline constexpr int kUnregisteredRedemption = 327;
+inline constexpr int kInsufficientBalance = 400;
+inline constexpr int kRequiredBalance = 450;
+inline constexpr int kNotRegistered = 500;
+inline constexpr int kNotAllowed = 700;         // blocked, expired, wrong card type or organisation
+inline constexpr int kServiceFailure = 900;     // the service could not store the booking
+inline constexpr int kDailyLimit = 4501;        // the card's transactions today at this terminal
+inline constexpr int kWrongDate = 1003;
+inline constexpr int kUnknownCard = 1006;
+inline constexpr int kOtherProject = 1007;
+} // namespace Refusal
+
+// What the service knows about the project and terminal when it decides a booking. The first
+// group comes from the project's settings (the same values the terminal received), the second
+// group are rules of the service alone.
+struct BookingPolicy {
+    bool currencyDisplay = false;
+    long long requiredBalance = 0;
+    long long allowedUnregisteredTransactions = -1; // -1 unlimited
+    bool giftCardOrganisationRequired = false;
+    bool canReuseGiftCard = false;
+    int terminalOrganisationId = 0;
+
+    bool refuseUnregisteredRedemption = false;
+    bool checkTerminalBalance = false;
+    long long maxCardTransactionsPerDay = 0; // 0 no limit
+};
+
+struct BookingDecision {
+    int refusal = 0; // 0 accepted, else a code of Refusal
+    long long booked = 0;
+    long long newBalance = 0;
+    long long totalSumAdded = 0; // cents spent, for the card's total
+    bool accepted() const { return refusal == 0; }
+};
+
+// The booking rules of the reference service; pure, so every rule is tested without a database.
+// `today` is "yyyy-mm-dd"; `transactionsToday` counts the card's bookings today at this terminal.
+BookingDecision decideBooking(const BookingBlock &block, const CardRecord &card, const BookingPolicy &policy,
+                              std::string_view today, long long transactionsToday);
+
+} // namespace central

@@ -1,0 +1,92 @@
+#include "CentralMain.h"
+
+#include "CentralServer.h"
+#include "DemoData.h"
+#include "DeploymentConfig.h"
+#include "Options.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+namespace central {
+namespace {
+
+int usageError(const std::string &message)
+{
+    std::fprintf(stderr, "stampcentral: %s\n%s", message.c_str(), usageText().c_str());
+    return 2;
+}
+
+} // namespace
+
+int runStampcentral(int argc, char **argv)
+{
+    const auto parsed = parseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (const auto *error = std::get_if<OptionsError>(&parsed))
+        return usageError(error->message);
+    const Options &options = std::get<Options>(parsed);
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+
+    // The messages of the loader name the file, section and key, never a value.
+    const auto deployment = protocol::loadDeploymentConfig(options.deployment);
+    if (const auto *error = std::get_if<protocol::DeploymentError>(&deployment)) {
+        std::fprintf(stderr, "stampcentral: %s\n", error->message.c_str());
+        return 2;
+    }
+    ServiceConfig config;
+    config.scrambler = std::get<protocol::DeploymentConfig>(deployment).scrambler;
+    config.errorReportKey = std::get<protocol::DeploymentConfig>(deployment).errorReportKey;
+
+    try {
+        Store store(options.database);
+        store.createSchema();
+        if (options.seed) {
+            const bool created = seedDemoData(store, protocol::Timestamp::now());
+            std::printf("%s\n", created ? "demo data created" : "demo data already present, left as it is");
+        }
+    } catch (const StoreError &e) {
+        std::fprintf(stderr, "stampcentral: %s\n", e.what());
+        return 1;
+    }
+
+    // Signals are taken by one waiting thread, which stops the server outside any signal handler.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    StorePool pool(options.database);
+    CentralServer server(pool, config);
+    const int port = server.bind(options.host, options.port);
+    if (port < 0) {
+        std::fprintf(stderr, "stampcentral: cannot listen on %s:%d\n", options.host.c_str(), options.port);
+        return 1;
+    }
+    std::printf("listening on %s:%d\n", options.host.c_str(), port);
+    std::fflush(stdout);
+
+    std::atomic<bool> signalled = false;
+    std::thread signalWaiter([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        signalled = true;
+        server.stop();
+    });
+    const bool served = server.run();
+    if (!signalled)
+        pthread_kill(signalWaiter.native_handle(), SIGTERM);
+    signalWaiter.join();
+    std::printf("stopped\n");
+    std::fflush(stdout);
+    return served ? 0 : 1;
+}
+
+} // namespace central

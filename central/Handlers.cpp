@@ -1,0 +1,258 @@
+#include "Handlers.h"
+
+#include "Replies.h"
+#include "ReplyList.h"
+#include "RequestBodies.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace central {
+namespace {
+
+constexpr std::string_view kRootPath = "/";
+constexpr std::string_view kSettingsPath = "/SW2012/Settings/settings4.dll/";
+constexpr std::string_view kCardPath = "/SW2012/Card/Card4.dll/";
+constexpr std::string_view kTransactPath = "/SW2012/Transact/Transact11.dll";
+constexpr std::string_view kVisitsPath = "/SW2012/Visits/Visits1.dll/";
+constexpr std::string_view kErrorLogPath = "/push/logtoserver.dll";
+constexpr const char *kContentType = "text/plain";
+
+// Token errors of the card service that the terminal shows as "Error <code>".
+constexpr int kCardServiceFailure = 1000;
+constexpr int kCardTokenInvalid = 1001;
+
+std::string_view queryOf(std::string_view target)
+{
+    const std::size_t mark = target.find('?');
+    return mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+}
+
+// The value of the leading "id=" parameter, up to the next '&'.
+std::string_view idOf(std::string_view target)
+{
+    std::string_view query = queryOf(target);
+    if (query.substr(0, 3) != "id=")
+        return {};
+    query.remove_prefix(3);
+    return query.substr(0, query.find('&'));
+}
+
+Reply lines(const std::vector<std::string> &replyLines)
+{
+    return {200, protocol::ReplyList(replyLines).text()};
+}
+
+Reply line(std::string text)
+{
+    return lines({std::move(text)});
+}
+
+Reply errorCode(int code)
+{
+    return line("ERROR=" + std::to_string(code));
+}
+
+// The service paths contain '.', which a route pattern would read as "any character".
+std::string exactPattern(std::string_view path)
+{
+    std::string pattern;
+    for (char c : path) {
+        if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos)
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+// Reads the body up to the size limit; false when the body is larger or the read failed.
+bool readBody(const httplib::ContentReader &reader, std::string &body)
+{
+    return reader([&body](const char *data, std::size_t size) {
+        if (body.size() + size > kMaxRequestBody)
+            return false;
+        body.append(data, size);
+        return true;
+    });
+}
+
+void send(httplib::Response &res, const Reply &reply)
+{
+    res.status = reply.status;
+    res.set_content(reply.body, kContentType);
+}
+
+void sendTooLarge(httplib::Response &res)
+{
+    send(res, {413, "request too large\r\n"});
+}
+
+} // namespace
+
+CentralService::CentralService(StorePool &pool, ServiceConfig config)
+    : m_pool(pool), m_config(std::move(config)), m_decoder(m_config.scrambler), m_scrambler(m_config.scrambler)
+{
+    if (!m_config.clock)
+        m_config.clock = protocol::Timestamp::now;
+}
+
+template <typename Work>
+Reply CentralService::guarded(std::string_view failureReply, Work &&work) const
+{
+    try {
+        return work();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "stampcentral: storage failure: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "stampcentral: storage failure\n");
+    }
+    return line(std::string(failureReply));
+}
+
+Reply CentralService::settings(std::string_view target, std::string_view body) const
+{
+    const protocol::Timestamp now = m_config.clock();
+    const auto decoded = m_decoder.decodeSettings(idOf(target), now);
+    if (decoded.fault == TokenFault::WrongDate)
+        return errorCode(Refusal::kWrongDate);
+    if (!decoded.ok())
+        return line("version=0");
+    const SettingsRequest &request = decoded.value;
+    return guarded("version=0", [&] {
+        auto store = m_pool.acquire();
+        const auto version = store->settingsVersion(request.projectCode);
+        if (!version || *version == 0 || !store->terminalBelongsTo(request.terminalCode, request.projectCode))
+            return line("version=0");
+        const std::vector<std::string> posted = decodeFormLines(body);
+        store->recordSettingsCall(request.terminalCode, request.programVersion,
+                                  joinedWithLimit(posted, kMaxStoredSettingsLines), now);
+        return lines(settingsReplyLines(*version, store->projectSettings(request.projectCode),
+                                        postedLanguageId(posted), m_scrambler));
+    });
+}
+
+Reply CentralService::cardLookup(std::string_view target) const
+{
+    const protocol::Timestamp now = m_config.clock();
+    const auto decoded = m_decoder.decodeCardLookup(idOf(target), now);
+    if (decoded.fault == TokenFault::WrongDate)
+        return errorCode(Refusal::kWrongDate);
+    if (!decoded.ok())
+        return errorCode(kCardTokenInvalid);
+    const CardLookupRequest &request = decoded.value;
+    return guarded("ERROR=" + std::to_string(kCardServiceFailure), [&] {
+        auto store = m_pool.acquire();
+        std::optional<CardView> view;
+        for (const CardKey &key : request.candidates) {
+            view = key.byNumber() ? store->cardByNumber(key.number(), now.year)
+                                  : store->cardByCode(key.cardCode, request.projectCode, now.year);
+            if (view)
+                break;
+        }
+        if (!view)
+            return errorCode(Refusal::kUnknownCard);
+        if (view->card.projectCode != request.projectCode)
+            return errorCode(Refusal::kOtherProject);
+        return lines(cardReplyLines(*view, m_scrambler));
+    });
+}
+
+Reply CentralService::booking(std::string_view target) const
+{
+    const protocol::Timestamp now = m_config.clock();
+    const std::string_view token = queryOf(target);
+    const auto decoded = m_decoder.decodeBooking(token, now);
+    if (decoded.fault == TokenFault::WrongDate)
+        return errorCode(Refusal::kWrongDate);
+    if (!decoded.ok())
+        return errorCode(Refusal::kSettings);
+    return guarded("ERROR=" + std::to_string(Refusal::kServiceFailure), [&] {
+        const BookingOutcome outcome = m_pool.acquire()->book(decoded.value, token, now);
+        if (outcome.refusal != 0)
+            return errorCode(outcome.refusal);
+        return line("SUCCESS=" + std::to_string(outcome.newBalance) + ";BOOKED=" + std::to_string(outcome.booked));
+    });
+}
+
+Reply CentralService::visit(std::string_view target) const
+{
+    const protocol::Timestamp now = m_config.clock();
+    const auto decoded = m_decoder.decodeBooking(queryOf(target), now);
+    if (decoded.fault == TokenFault::WrongDate)
+        return errorCode(Refusal::kWrongDate);
+    if (!decoded.ok())
+        return errorCode(Refusal::kSettings);
+    return guarded("ERROR=" + std::to_string(Refusal::kServiceFailure), [&] {
+        const VisitOutcome outcome = m_pool.acquire()->registerVisit(decoded.value, now);
+        if (outcome.refusal != 0)
+            return errorCode(outcome.refusal);
+        return line("SUCCESS=" + std::to_string(outcome.visitCount));
+    });
+}
+
+Reply CentralService::errorLog(std::string_view body, std::string_view remote) const
+{
+    const auto record = parseErrorRecord(body);
+    // With a key configured, only reports that carry it are kept; the key itself is never stored.
+    if (!m_config.errorReportKey.empty() && (!record || record->apiKey != m_config.errorReportKey))
+        return line("ok");
+    return guarded("ok", [&] {
+        auto store = m_pool.acquire();
+        if (record)
+            store->recordErrorReport(record->project, record->program, record->error, remote, m_config.clock());
+        else
+            store->recordErrorReport({}, {}, maskedErrorBody(body), remote, m_config.clock());
+        return line("ok");
+    });
+}
+
+void installRoutes(httplib::Server &server, const CentralService &service)
+{
+    server.set_tcp_nodelay(true);
+    server.set_payload_max_length(kMaxRequestBody);
+
+    server.Get(exactPattern(kRootPath), [](const httplib::Request &, httplib::Response &res) {
+        send(res, {200, "stampcentral is running\r\n"});
+    });
+    server.Get(exactPattern(kCardPath), [&service](const httplib::Request &req, httplib::Response &res) {
+        send(res, service.cardLookup(req.target));
+    });
+
+    using Handler = std::function<Reply(const httplib::Request &, const std::string &)>;
+    const auto withBody = [](Handler handler) {
+        return [handler](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
+            std::string body;
+            if (!readBody(reader, body))
+                return sendTooLarge(res);
+            send(res, handler(req, body));
+        };
+    };
+    server.Post(exactPattern(kSettingsPath), withBody([&service](const httplib::Request &req, const std::string &body) {
+                    return service.settings(req.target, body);
+                }));
+    server.Post(exactPattern(kTransactPath), withBody([&service](const httplib::Request &req, const std::string &) {
+                    return service.booking(req.target);
+                }));
+    server.Post(exactPattern(kVisitsPath), withBody([&service](const httplib::Request &req, const std::string &) {
+                    return service.visit(req.target);
+                }));
+    server.Post(exactPattern(kErrorLogPath), withBody([&service](const httplib::Request &req, const std::string &body) {
+                    return service.errorLog(body, req.remote_addr);
+                }));
+
+    server.set_error_handler([](const httplib::Request &, httplib::Response &res) {
+        if (!res.body.empty())
+            return;
+        const char *text = res.status == 404 ? "not found\r\n"
+            : (res.status == 413 || res.status == 414) ? "request too large\r\n"
+                                                       : "bad request\r\n";
+        res.set_content(text, kContentType);
+    });
+    server.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+        send(res, {500, "internal error\r\n"});
+    });
+}
+
+} // namespace central

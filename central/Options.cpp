@@ -1,0 +1,80 @@
+#include "Options.h"
+
+#include "ReplyList.h"
+
+namespace central {
+namespace {
+
+// "ADDR:PORT" or "[v6addr]:PORT".
+bool parseListen(const std::string &text, Options &options)
+{
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    std::string host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    const int port = protocol::toIntDefault(text.substr(colon + 1), -1);
+    if (port < 0 || port > 65535 || host.empty())
+        return false;
+    options.host = host;
+    options.port = port;
+    return true;
+}
+
+} // namespace
+
+std::variant<Options, OptionsError> parseOptions(const std::vector<std::string> &args)
+{
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool hasValue = false;
+        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        const auto takeValue = [&]() -> bool {
+            if (hasValue)
+                return true;
+            if (i + 1 >= args.size())
+                return false;
+            value = args[++i];
+            return true;
+        };
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else if (name == "--seed") {
+            options.seed = true;
+        } else if (name == "--listen") {
+            if (!takeValue() || !parseListen(value, options))
+                return OptionsError{"--listen needs ADDR:PORT with a port from 0 to 65535"};
+        } else if (name == "--db") {
+            if (!takeValue() || value.empty())
+                return OptionsError{"--db needs a file name"};
+            options.database = value;
+        } else if (name == "--deployment") {
+            if (!takeValue() || value.empty())
+                return OptionsError{"--deployment needs a file name"};
+            options.deployment = value;
+        } else {
+            return OptionsError{"unknown option: " + args[i]};
+        }
+    }
+    return options;
+}
+
+std::string usageText()
+{
+    return "Usage: stampcentral [options]\n"
+           "  --listen ADDR:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free port)\n"
+           "  --db FILE            SQLite database (default stampcentral.db; created when missing)\n"
+           "  --deployment FILE    Deployment.ini with the [Scrambler] constants\n"
+           "                       (default Settings/Deployment.ini)\n"
+           "  --seed               create the demo projects and cards when the database has none\n"
+           "  --help               show this text\n";
+}
+
+} // namespace central

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace central {
+
+struct Options {
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    std::string database = "stampcentral.db";
+    std::string deployment = "Settings/Deployment.ini";
+    bool seed = false;
+    bool help = false;
+};
+
+struct OptionsError {
+    std::string message;
+};
+
+// The command line without the program name.
+std::variant<Options, OptionsError> parseOptions(const std::vector<std::string> &args);
+std::string usageText();
+
+} // namespace central

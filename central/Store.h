@@ -1,0 +1,115 @@
+#pragma once
+
+#include "BookingRules.h"
+#include "Database.h"
+#include "Records.h"
+#include "Stamps.h"
+#include "TokenDecoder.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace central {
+
+// Rules of the service alone, not part of the settings a terminal receives.
+struct ServiceRules {
+    bool refuseUnregisteredRedemption = false; // code 327
+    bool checkTerminalBalance = false;         // code 300; off by default, see README
+    long long maxCardTransactionsPerDay = 0;   // code 4501; 0 no limit
+};
+
+struct BookingOutcome {
+    int refusal = 0; // 0 booked, else a code of Refusal
+    long long newBalance = 0;
+    long long booked = 0;
+};
+
+struct VisitOutcome {
+    int refusal = 0;
+    long long visitCount = 0;
+};
+
+struct TransactionRow {
+    long long cardNumber = 0;
+    bool add = false;
+    long long value = 0;
+    long long booked = 0;
+    long long balanceBefore = 0;
+    long long balanceAfter = 0;
+    std::string terminalCode;
+    std::string bookedAt;
+    std::string note;
+};
+
+struct ErrorReportRow {
+    std::string receivedAt;
+    std::string remote;
+    std::string project;
+    std::string program;
+    std::string error;
+};
+
+// Everything the service keeps, in one SQLite file. One Store is one connection; use one per
+// thread (StorePool hands them out). Every method throws StoreError when the database fails.
+class Store {
+public:
+    explicit Store(const std::string &path);
+
+    // Creates missing tables and switches the file to WAL; safe to run on every start.
+    void createSchema();
+
+    // Set-up: demo data, tests, an operator's scripts.
+    // Runs `work` in one write transaction; an exception rolls everything back and is rethrown.
+    void transact(const std::function<void()> &work);
+    bool hasProjects();
+    void addProject(std::string_view code, std::string_view name, int settingsVersion, const ServiceRules &rules);
+    void setServiceRules(std::string_view project, const ServiceRules &rules);
+    // Sets one settings key of a project (replacing its value, or appending it at the end).
+    void setProjectSetting(std::string_view project, std::string_view key, std::string_view value);
+    void addTerminal(std::string_view code, std::string_view project, std::string_view name);
+    long long addCustomer(const CustomerRecord &customer); // the new id (the record's id when above 0)
+    void addCard(const CardRecord &card);
+
+    // Settings service.
+    bool terminalBelongsTo(std::string_view terminal, std::string_view project);
+    std::optional<int> settingsVersion(std::string_view project);
+    std::vector<Setting> projectSettings(std::string_view project);
+    std::optional<std::string> projectSetting(std::string_view project, std::string_view key);
+    void recordSettingsCall(std::string_view terminal, std::string_view programVersion, std::string_view lines,
+                            const protocol::Timestamp &now);
+    std::optional<std::string> storedSettingsLines(std::string_view terminal);
+
+    // Card service. `year` counts the visits of CARDYEARVISITS.
+    std::optional<CardView> cardByNumber(long long cardNumber, int year);
+    // The card whose stored code is `code`; a card of `preferredProject` wins over others.
+    std::optional<CardView> cardByCode(std::string_view code, std::string_view preferredProject, int year);
+    std::optional<CardRecord> card(long long cardNumber);
+
+    // Booking and visit services: each runs in one write transaction. A booking whose request
+    // token was booked before answers with that booking's result and changes nothing.
+    BookingOutcome book(const BookingBlock &block, std::string_view requestToken, const protocol::Timestamp &now);
+    VisitOutcome registerVisit(const BookingBlock &block, const protocol::Timestamp &now);
+    std::vector<TransactionRow> transactions(long long cardNumber);
+
+    // Error-log service; keeps the newest kMaxErrorReports records.
+    void recordErrorReport(std::string_view project, std::string_view program, std::string_view error,
+                           std::string_view remote, const protocol::Timestamp &now);
+    std::vector<ErrorReportRow> errorReports();
+
+    static constexpr long long kMaxErrorReports = 1000;
+    static constexpr std::size_t kMaxErrorTextLength = 4000;
+
+private:
+    std::optional<CustomerRecord> customer(long long id);
+    CardView viewOf(CardRecord card, int year);
+    BookingPolicy policyFor(std::string_view project);
+    // The refusal for a block whose project, terminal or card is not right, else 0.
+    int checkBlockCard(const BookingBlock &block, std::optional<CardRecord> &card);
+
+    Database m_db;
+};
+
+} // namespace central
