@@ -42,28 +42,12 @@ build_tree() {
 }
 
 # Writes a program folder for a terminal of the demo project: Deployment.ini with the demo
-# constants (the same file the reference service reads) and Settings/Settings.ini.
+# constants and Settings/Settings.ini.
 write_demo_program_folder() {
   local folder=$1 host=$2 project=${3:-220100} terminal=${4:-SHOP00001}
   mkdir -p "$folder/Settings" "$folder/log" "$folder/db" "$folder/images" "$folder/settings"
-  cat >"$folder/Settings/Deployment.ini" <<INI
-; Demo installation only: a delivered terminal gets its own values from the installer.
-[Service]
-Host=$host
-[Scrambler]
-Start=1846273
-Multiplier=3141592653
-Addend=271828
-[Barcode]
-CardKey=739150284617302958416029375184
-VoucherKey=3A9F0C27E15B84D6F2A03C9E71B5D4
-[ErrorReport]
-Enabled=0
-Key=
-[Proxy]
-User=
-Password=
-INI
+  # The demo constants come from the one demo file that the reference service reads too.
+  sed "s/^Host=.*/Host=$host/" "$REPO_ROOT/central/demo/Deployment.demo.ini" >"$folder/Settings/Deployment.ini"
   chmod 600 "$folder/Settings/Deployment.ini"
   if [[ ! -f $folder/Settings/Settings.ini ]]; then
     cat >"$folder/Settings/Settings.ini" <<INI

@@ -13,7 +13,7 @@
 namespace central::testing {
 
 // Scrambler constants of the tests; any three values work as long as both sides use them.
-inline constexpr protocol::ScramblerConstants kConstants{4242u, 52845u, 22719u};
+inline constexpr protocol::ScramblerConstants kConstants{1846273u, 3141592653u, 271828u};
 
 inline protocol::Timestamp fixedNow()
 {
