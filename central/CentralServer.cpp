@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <thread>
 
 namespace central {
@@ -26,13 +27,26 @@ int CentralServer::bind(const std::string &host, int port)
 
 bool CentralServer::run()
 {
+    bool stopAtOnce = false;
     {
         const std::lock_guard lock(m_mutex);
-        if (m_stopRequested)
-            return true;
+        stopAtOnce = m_stopRequested;
         m_running = true;
     }
+    // A stop that came before the accept loop still has to close the bound socket; otherwise
+    // the kernel keeps accepting connections that nobody answers.
+    std::atomic<bool> listenReturned{false};
+    std::thread stopper;
+    if (stopAtOnce)
+        stopper = std::thread([this, &listenReturned] {
+            while (!m_server->is_running() && !listenReturned)
+                std::this_thread::yield();
+            m_server->stop();
+        });
     const bool ok = m_server->listen_after_bind();
+    listenReturned = true;
+    if (stopper.joinable())
+        stopper.join();
     const std::lock_guard lock(m_mutex);
     m_finished = true;
     return ok;

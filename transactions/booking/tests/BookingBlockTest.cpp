@@ -33,7 +33,8 @@ TEST(BookingBlock, StandardBlockHas149CharactersInFieldOrder)
     EXPECT_EQ(block.substr(78, 1), "1");
     EXPECT_EQ(block.substr(79, 8), "00000001");
     EXPECT_EQ(block.substr(87, 8), "00000100");
-    EXPECT_EQ(block.substr(141, 4), "0000"); // company
+    EXPECT_EQ(block.substr(137, 4), "0000"); // company
+    EXPECT_EQ(block.substr(141, 8), "00000000"); // gift validity, contribution
 }
 
 TEST(BookingBlock, NoteIsRightAlignedTrimmedAndCut)
@@ -61,9 +62,9 @@ TEST(BookingBlock, LongValuesAreNotCutAndNegativesPadAsText)
 
     f = standardBooking();
     f.company = "-1";
-    EXPECT_EQ(bookingBlock(f).substr(141, 4), "00-1");
+    EXPECT_EQ(bookingBlock(f).substr(137, 4), "00-1");
     f.company = "gift";
-    EXPECT_EQ(bookingBlock(f).substr(141, 4), "gift");
+    EXPECT_EQ(bookingBlock(f).substr(137, 4), "gift");
 }
 
 } // namespace
