@@ -1,39 +1,11 @@
 #include "RequestBodies.h"
 
+#include "FormEncoding.h"
 #include "IniFile.h"
 #include "ReplyList.h"
 
 namespace central {
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-std::string urlDecoded(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0
-                   && hexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 struct Member {
     std::size_t markerStart = std::string_view::npos;
@@ -78,9 +50,9 @@ std::vector<std::string> decodeFormLines(std::string_view body)
         if (!part.empty()) {
             const std::size_t eq = part.find('=');
             if (eq == std::string_view::npos)
-                lines.push_back(urlDecoded(part));
+                lines.push_back(protocol::formUrlDecode(part));
             else
-                lines.push_back(std::string(part.substr(0, eq + 1)) + urlDecoded(part.substr(eq + 1)));
+                lines.push_back(std::string(part.substr(0, eq + 1)) + protocol::formUrlDecode(part.substr(eq + 1)));
         }
         start = end + 1;
     }

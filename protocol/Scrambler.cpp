@@ -1,20 +1,11 @@
 #include "Scrambler.h"
 
+#include "FormEncoding.h"
+
 namespace protocol {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 std::uint8_t keyByte(std::uint32_t state)
 {
@@ -50,8 +41,8 @@ std::string Scrambler::Unscramble(std::string_view text) const
     out.reserve(pairs);
     std::uint32_t state = m_constants.start;
     for (std::size_t i = 0; i < pairs; ++i) {
-        const int hi = hexValue(text[2 * i]);
-        const int lo = hexValue(text[2 * i + 1]);
+        const int hi = hexDigitValue(text[2 * i]);
+        const int lo = hexDigitValue(text[2 * i + 1]);
         const std::uint32_t v = (hi < 0 || lo < 0) ? 0u : static_cast<std::uint32_t>(hi * 16 + lo);
         out.push_back(static_cast<char>(static_cast<std::uint8_t>(v) ^ keyByte(state)));
         state = nextState(v);

@@ -48,28 +48,6 @@ std::string serviceUrl(std::string_view host, std::string_view pathAndToken)
     return url;
 }
 
-std::string formUrlEncode(std::string_view bytes)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*'
-            || c == '-' || c == '.' || c == '_';
-        if (keep) {
-            out.push_back(ch);
-        } else if (c == ' ') {
-            out.push_back('+');
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-        }
-    }
-    return out;
-}
-
 std::string formBody(const std::vector<std::string> &lines)
 {
     if (lines.empty())

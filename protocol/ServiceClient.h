@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FormEncoding.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -79,8 +81,5 @@ std::string serviceUrl(std::string_view host, std::string_view pathAndToken);
 // joined by '&'; a single line is sent as it stands after trimming; no lines, no body.
 std::string formBody(const std::vector<std::string> &lines);
 
-// application/x-www-form-urlencoded encoding of bytes: letters, digits and "*-._" stay,
-// a blank becomes '+', every other byte %XX.
-std::string formUrlEncode(std::string_view bytes);
 
 } // namespace protocol
