@@ -1,29 +1,278 @@
 #pragma once
 
+#include "StartupSequence.h"
 #include "TerminalSettings.h"
 
+#include <Clock.h>
+#include <InactivityTimeout.h>
+#include <MainScreenState.h>
+#include <ProgramError.h>
+#include <SerialPortCatalog.h>
+#include <ServiceGesture.h>
+#include <SlideMachine.h>
+
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QScreen;
+class QTimer;
+class QToolButton;
+
+namespace framework {
+class TPFade;
+class TPWindowBar;
+} // namespace framework
 
 namespace terminal {
 
-// The terminal's main window. It holds the settings record for the whole run; the panels of
-// the card, customer and transaction screens are added to it as they come.
+class OnScreenKeyboard;
+class TfrmMain;
+
+// What the main window needs from outside; tests replace the parts they drive.
+struct MainWindowEnvironment {
+    explicit MainWindowEnvironment(ProgramFolder programFolder) : folder(std::move(programFolder)) {}
+
+    ProgramFolder folder;
+    // Start-up stage 1, first steps: deployment file, connectivity test, settings.
+    std::function<StartupOutcome()> startup;
+    std::shared_ptr<const mainloop::Clock> clock = std::make_shared<mainloop::SystemClock>();
+    // Ends the program with an exit code; QCoreApplication::exit when empty.
+    std::function<void(int)> endProgram;
+    // The serial ports the settings dialog offers; the workstation's when empty.
+    std::shared_ptr<const SerialPortCatalog> serialPorts;
+    // Picks a picture file for the idle-screen logo; a file dialog when empty. Empty: cancelled.
+    std::function<QString(QWidget *)> chooseLogoFile;
+    // The employee log-in at start-up; true when confirmed. Runs only where the settings ask
+    // for it; until the log-in screen exists nothing asks.
+    std::function<bool(TfrmMain &)> employeeLogin;
+    // Ends the camera reader's processes at program end; those of this user by /proc when empty.
+    std::function<void()> endCameraReader;
+};
+
+// The terminal's main window ("frmMain"). It covers the work area of one monitor; while no
+// card is handled it waits slid down below the screen and slides up for the work.
+//
+// Start-up runs once after the window is shown: the start timer (connectivity test, settings,
+// settings dialog) and half a second later the blend timer (clock, logo, card input).
+//
+// Later features extend it in these places, never with second versions of them:
+//  - Reset(): the ONE reset of the main screen back to idle. Every panel adds its own clearing
+//    to Reset() itself; nothing else resets the screen.
+//  - cardDataReceived(): card text typed into the hidden input field (wedge readers, the
+//    camera reader), handed over after Enter or a gap of the key-input interval.
+//  - screenState(): the flags of panels and dialogs that the slide, time-out and gesture rules
+//    look at; set them where the panels open and close, then call updateTimeoutTimer().
+//  - setStatus()/showRefusal()/showSuccess(): the status line; showLoading()/hideLoading()
+//    around every service call.
 class TfrmMain : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TfrmMain(TerminalSettings settings, QWidget *parent = nullptr);
+    enum class StatusColour { Navy, Red };
+
+    // Pixel offsets of the main screen.
+    static constexpr int kKeyboardLeft = 8;
+    static constexpr int kKeyboardAboveBottom = 430;
+    static constexpr int kLogoAboveCentre = 72;
+    static constexpr int kSlideUpNearTop = 100;   // another instance: slide up when further down
+    static constexpr int kMinimiseCancels = 30;   // minimise at most this far down cancels
+
+    explicit TfrmMain(MainWindowEnvironment env, QWidget *parent = nullptr);
+    ~TfrmMain() override;
 
     const TerminalSettings &settings() const { return m_settings; }
+    TerminalSettings &settings() { return m_settings; }
+    mainloop::MainScreenState &screenState() { return m_screen; }
+    const mainloop::MainScreenState &screenState() const { return m_screen; }
+    const ProgramFolder &folder() const { return m_env.folder; }
+    // On when the settings dialog left receipt printing on at start-up.
+    bool receiptPrinterInUse() const { return m_receiptPrinterInUse; }
+    // "€ " for languages 0, 1, 4, 5, 6; the CurrencySign setting and a blank when it is set.
+    QString currencyText() const;
+
+    // --- The main screen
+    void Reset();
+    // Cancel button, Escape, a minimise while shown: reset and slide down.
+    void Cancel();
+    // Chip-card mode: the card was taken out.
+    void CardRemoved();
+
+    void setStatus(const QString &text, StatusColour colour);
+    // A refusal: red status line and the sound "dialog". A success: navy.
+    void showRefusal(const QString &text);
+    void showSuccess(const QString &text);
+    void clearStatus();
+
+    // The loading panel around a service call; showing it repaints the window once.
+    void showLoading();
+    void hideLoading();
+
+    // --- Sliding
+    void startSlideUp();
+    void startSlideDown();
+    int slideTop() const { return m_slide.top(); }
+    mainloop::SlideMachine::State slideState() const { return m_slide.state(); }
+    // After a finished booking: reset and slide down five seconds later.
+    void startFinishedBookingTimer();
+
+    // --- Messages from outside
+    // Another terminal instance started: come up unless the log-in dialog is open.
+    void anotherInstanceStarted();
+    // Wake-up message 50681: a window out of view slides up.
+    void wakeUp();
+
+    // --- Time-out
+    // Starts or stops the time-out timer by the settings and the screen state.
+    void updateTimeoutTimer();
+
+    // --- On-screen keyboard
+    void setKeyboardShown(bool shown);
+    bool keyboardChosen() const { return m_keyboardChosen; }
+    // Shows the keyboard when the station chose it (ShowKeyboard); new-customer registration.
+    void showKeyboardIfChosen();
+
+    // --- Ending
+    // The yes/no question of the window bar's Exit; true when the user confirmed.
+    bool confirmExit();
+    // Program end: camera reader processes ended, keyboard state written. Runs once.
+    void ProgramEnd();
+    // The handler of unexpected errors for this terminal's project and camera reader.
+    mainloop::ProgramErrorHandler programErrorHandler() const;
+
+    // The caption application of the current language (one place for all captions).
+    void applyTranslations();
+
+Q_SIGNALS:
+    // Card text from the hidden input field: after Enter or the key-input gap.
+    void cardDataReceived(const QString &cardData);
+    // The hand-lookup button (or Enter in its fields).
+    void handLookupRequested(const QString &cardNumber, const QString &projectCode);
+    // The reset button: the point-of-sale receiver resumes.
+    void resetButtonPressed();
+    // Start-up finished its second stage: card input is open.
+    void startupFinished();
+    // The program ends: devices (chip reader, keyboard hook, display) are released.
+    void programEnding();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Construction (TfrmMain.cpp)
+    void buildWindowBar();
+    void buildClientArea();
+    void buildFooter();
+    void buildTimers();
+    void arrangeClient();
+    QTimer *makeTimer(const char *name, int interval, bool singleShot);
+    void endProgram(int exitCode);
+
+    // Start-up (TfrmMainStartup.cpp)
+    void startupStage1();
+    void startupStage2();
+    void applySettings();
+    void runSettingsDialog();
+    void placeOnMonitor(int index);
+    void loadLogo(const QString &file);
+    void placeLogo();
+
+    // Slides, minimise, wake (TfrmMainSlide.cpp)
+    void slideUpTick();
+    void slideDownTick();
+    void moveToSlideTop();
+    void minimiseRequested();
+    void restoreTimerFired();
+    void forceForeground();
+    void fadeInLogo();
+    void fadeOutLogo();
+    QRect workArea() const;
+
+    // Keys, gesture, card input, clock (TfrmMainInput.cpp)
+    bool handleKeyPress(QWidget *receiver, QKeyEvent *event);
+    void handleMousePress(QObject *watched);
+    void applyGesture(mainloop::ServiceGesture::Action action);
+    void setLookupFieldsShown(bool shown);
+    void flushCardInput();
+    void clockTick();
+    void fitBar();
+    int barButtonsLeft() const;
+    void timeoutTick();
+    void activity();
+
+    // Buttons (TfrmMainButtons.cpp)
+    void resetButtonClicked();
+    void timeoutButtonClicked();
+    void soundButtonClicked();
+    void monitorButtonClicked();
+    void keyboardButtonClicked();
+    void imageButtonClicked();
+    void updateSoundHint();
+    void showWriteError(const WriteResult &written);
+    void focusAfterKeyboard();
+
+    MainWindowEnvironment m_env;
     TerminalSettings m_settings;
+    mainloop::MainScreenState m_screen;
+    mainloop::SlideMachine m_slide;
+    mainloop::InactivityTimer m_inactivity;
+    mainloop::ServiceGesture m_gesture;
+    QPointer<QScreen> m_monitor;
+
+    framework::TPWindowBar *m_bar = nullptr;
     QLabel *m_lblTitle = nullptr;
+    QLabel *m_lblClock = nullptr;
+    QToolButton *m_btnImage = nullptr;
+    QWidget *m_client = nullptr;
     QLabel *m_lblStatus = nullptr;
     QLineEdit *m_edtInput = nullptr;
+    QLineEdit *m_edtCardNumber = nullptr;
+    QLineEdit *m_edtProjectCode = nullptr;
+    QPushButton *m_btnLookup = nullptr;
+    framework::TPFade *m_imgLogo = nullptr;
+    framework::TPFade *m_imgBrand = nullptr;
+    framework::TPFade *m_imgBrand2 = nullptr;
+    QWidget *m_pnlLoading = nullptr;
+    QPushButton *m_btnCancel = nullptr;
+    QPushButton *m_btnReset = nullptr;
+    QLabel *m_lblTimeout = nullptr;
+    QWidget *m_footer = nullptr;
+    QToolButton *m_btnTimeout = nullptr;
+    QToolButton *m_btnSound = nullptr;
+    QToolButton *m_btnMonitor = nullptr;
+    QToolButton *m_btnKeyboard = nullptr;
+    OnScreenKeyboard *m_pnlKeyboard = nullptr;
+
+    QTimer *m_tmrStart = nullptr;
+    QTimer *m_tmrBlend = nullptr;
+    QTimer *m_tmrClock = nullptr;
+    QTimer *m_tmrSlideUp = nullptr;
+    QTimer *m_tmrSlideDown = nullptr;
+    QTimer *m_tmrTimeout = nullptr;
+    QTimer *m_tmrTimeoutSlideDown = nullptr;
+    QTimer *m_tmrRestore = nullptr;
+    QTimer *m_tmrKeyInput = nullptr;
+
+    int m_keyboardLeft = kKeyboardLeft; // remembered while the keyboard is parked off screen
+    bool m_keyboardParked = false;
+    bool m_keyboardChosen = false;
+    bool m_logoShown = false;
+    bool m_justRestored = false;
+    bool m_receiptPrinterInUse = false;
+    bool m_started = false;
+    bool m_ending = false;
+    bool m_ended = false;
+    bool m_inDestructor = false;
 };
 
 } // namespace terminal

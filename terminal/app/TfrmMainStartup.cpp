@@ -1,0 +1,187 @@
+// The main window's start-up: the start timer's first stage and the blend timer's second.
+#include "TfrmMain.h"
+
+#include "OnScreenKeyboard.h"
+
+#include <Captions.h>
+#include <LanguageTexts.h>
+#include <MainLoopRules.h>
+#include <TfrmSettings.h>
+#include <Trace.h>
+#include <Translations.h>
+
+#include <dialogs/ShowVeiled.h>
+#include <dialogs/TPDialog.h>
+#include <fade/TPFade.h>
+#include <frame/TPWindowBar.h>
+#include <sounds/Sounds.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+namespace terminal {
+namespace {
+
+constexpr int kNoGlyphLanguage = 4;
+constexpr int kStartupFailed = 1;
+
+// Texts of the loading panel.
+constexpr LanguageTexts kLoadingText{{u"Bezig met laden...", u"Loading..."}};
+
+} // namespace
+
+void TfrmMain::startupStage1()
+{
+    StartupOutcome outcome;
+    if (m_env.startup)
+        outcome = m_env.startup();
+    else
+        outcome.settings = m_settings;
+    if (!outcome.ready()) {
+        // Nothing else has started yet: the message, then the end.
+        framework::TPDialog::setLanguage(outcome.settings.LanguageId);
+        framework::TPDialog::Message(outcome.message);
+        endProgram(kStartupFailed);
+        return;
+    }
+    m_settings = std::move(outcome.settings);
+    applySettings();
+    m_bar->setShowGlyph(m_settings.LanguageId != kNoGlyphLanguage);
+
+    if (m_settings.employeeLogin() && m_env.employeeLogin) {
+        protocol::Trace("frmLogin.ShowModal");
+        if (!m_env.employeeLogin(*this)) {
+            protocol::Trace("Login failed");
+            showMinimized();
+            endProgram(kStartupFailed);
+            return;
+        }
+        protocol::Trace("Login ok");
+    }
+
+    m_slide.placeAt(0);
+    moveToSlideTop();
+    m_btnKeyboard->show();
+    m_btnImage->setVisible(mainloop::offersImageButton(m_settings.ProjectCode));
+    fitBar();
+
+    if (QGuiApplication::screens().size() > 1) {
+        // An index above 1 counts as the first monitor.
+        const int monitor = m_settings.monitor();
+        placeOnMonitor(monitor > 1 || monitor < 0 ? 0 : monitor);
+    } else {
+        m_btnMonitor->hide();
+    }
+
+    const bool receiptPrinter = m_settings.thermalprinter || m_settings.ForcePrinter;
+    if (receiptPrinter || (m_settings.gUseDisplay && m_settings.gDisplayPort < 0))
+        runSettingsDialog();
+
+    protocol::Trace("BlendTimer.Enabled := True");
+    m_tmrBlend->start();
+}
+
+void TfrmMain::applySettings()
+{
+    framework::sounds::setEnabled(m_settings.sound);
+    setWindowTitle(m_settings.title);
+    m_edtProjectCode->setText(QString::fromStdString(m_settings.ProjectCode));
+    if (m_settings.KeyInputTimeout > 0)
+        m_tmrKeyInput->setInterval(m_settings.KeyInputTimeout);
+    loadLogo(m_settings.logoFile);
+
+    // The stored keyboard place counts when both values are above 0 and it starts on screen.
+    const int screenWidth = m_monitor ? m_monitor->geometry().width() : width();
+    if (m_settings.kbleft > 0 && m_settings.kbtop > 0 && m_settings.kbleft < screenWidth) {
+        m_keyboardLeft = m_settings.kbleft;
+        m_pnlKeyboard->move(m_settings.kbleft, m_settings.kbtop);
+    }
+    m_keyboardChosen = m_settings.ShowKeyboard;
+
+    if (m_settings.StayOnTop) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        show();
+    }
+    applyTranslations();
+    fitBar();
+}
+
+void TfrmMain::applyTranslations()
+{
+    applyLanguage(m_settings.LanguageId);
+    framework::TPDialog::setLanguage(m_settings.LanguageId);
+    applyCaptions(this, CaptionState{m_settings.isEntrance(), m_settings.sound});
+    if (auto *loading = m_pnlLoading->findChild<QLabel *>(QStringLiteral("lblLoading")))
+        loading->setText(kLoadingText.pick(m_settings.LanguageId));
+    updateSoundHint();
+}
+
+void TfrmMain::runSettingsDialog()
+{
+    protocol::Trace("TfrmSettings.Create");
+    const std::shared_ptr<const SerialPortCatalog> ports =
+        m_env.serialPorts ? m_env.serialPorts : std::make_shared<SystemSerialPorts>();
+    TfrmSettings dialog(m_env.folder.settingsFile(), m_settings.LanguageId, m_settings.gUseDisplay, *ports, this);
+    framework::ShowVeiled(&dialog);
+    m_settings.PrintInvoice = dialog.printInvoice();
+    if (dialog.chosenDisplayPort() >= 0)
+        m_settings.gDisplayPort = dialog.chosenDisplayPort();
+    // The receipt printer stays in use only while receipts are switched on.
+    m_receiptPrinterInUse = (m_settings.thermalprinter || m_settings.ForcePrinter) && dialog.printInvoice();
+    if (m_receiptPrinterInUse)
+        protocol::Trace("TfrmThermalPrinter.Create");
+}
+
+void TfrmMain::startupStage2()
+{
+    protocol::Trace("BlendTimerTimer");
+    m_tmrClock->start();
+    clockTick();
+
+    const mainloop::MainLoopRule &rule = mainloop::mainLoopRule(m_settings.ProjectCode);
+    m_imgBrand->show();
+    m_imgBrand2->setVisible(rule.secondBrandImage);
+    arrangeClient();
+    m_imgBrand->fadeIn();
+    if (rule.secondBrandImage)
+        m_imgBrand2->fadeIn();
+    fadeInLogo();
+
+    // The keyboard hook and the chip-card reader connection start here when their features
+    // exist (barcode mode with the local hook; chip-card mode without the camera reader).
+    if (m_settings.barcodeMode()) {
+        m_edtInput->setEnabled(true);
+        m_edtInput->setFocus();
+    }
+    Q_EMIT startupFinished();
+}
+
+void TfrmMain::placeOnMonitor(int index)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (index < 0 || index >= screens.size())
+        index = 0;
+    if (screens.isEmpty())
+        return;
+    m_monitor = screens.at(index);
+    const QRect area = workArea();
+    m_slide.setWorkAreaHeight(area.height());
+    setGeometry(area.left(), area.top() + m_slide.top(), m_monitor->geometry().width(), area.height());
+}
+
+void TfrmMain::loadLogo(const QString &file)
+{
+    const QPixmap picture = file.isEmpty() ? QPixmap() : QPixmap(file);
+    m_imgLogo->setPicture(picture);
+    if (picture.isNull()) {
+        m_imgLogo->hide();
+        m_logoShown = false;
+    }
+    placeLogo();
+}
+
+} // namespace terminal

@@ -1,0 +1,816 @@
+// The main window on the offscreen platform: start-up stages, slides, the time-out, keys, the
+// service gesture, the card-data hook, the buttons that write the settings file and the end.
+// Timers are fired by hand and time comes from a manual clock.
+#include "ModalDriver.h"
+#include "OnScreenKeyboard.h"
+#include "SettingsTestSupport.h"
+#include "TfrmMain.h"
+#include "TfrmTimeout.h"
+
+#include <ReplyList.h>
+#include <TestSupport.h>
+#include <TfrmSettings.h>
+#include <Trace.h>
+
+#include <dialogs/TPDialog.h>
+#include <fade/TPFade.h>
+#include <frame/MainWindow.h>
+#include <frame/ModalResult.h>
+#include <frame/TPFooterButtons.h>
+#include <frame/TPWindowBar.h>
+#include <sounds/Sounds.h>
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using framework::TPDialog;
+using framework::testing::clickKey;
+using framework::testing::expire;
+using framework::testing::whenShown;
+using terminal::MainWindowEnvironment;
+using terminal::StartupOutcome;
+using terminal::TerminalSettings;
+using terminal::TfrmMain;
+using terminal::mainloop::ManualClock;
+using terminal::mainloop::SlideMachine;
+using terminal::testing::ProgramFolderFixture;
+
+namespace {
+
+constexpr char kStationFile[] = "; station\r\nProjectCode=220100\r\nTerminalCode=SHOP00001\r\nsound=1\r\n"
+                                "[Debug]\r\nDebug=1\r\n[Display]\r\nStayOnTop=0\r\n";
+
+TerminalSettings demoSettings()
+{
+    TerminalSettings s;
+    s.ProjectCode = "220100";
+    s.TerminalCode = "SHOP00001";
+    s.LanguageId = 1;
+    s.title = QStringLiteral("Stampwise");
+    s.cardreadertype = 2; // barcode mode
+    s.version = 1;
+    s.SW_Login = false;
+    return s;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void startupRunsBothStagesAndTraces();
+    void settingsDialogAtStartupWhenAReceiptPrinterIsConfigured();
+    void noConnectionShowsTheMessageAndEndsWithAnError();
+    void imageButtonOnlyForSixtyFiveProjects();
+    void slidesDownOutOfViewAndUpAgain();
+    void projectsThatNeverSlideDownResetInPlace();
+    void aSaveInProgressHoldsTheSlideDown();
+    void wakeAndSecondInstanceBringTheWindowUp();
+    void minimiseWhileShownCancels();
+    void countdownWithADrivenClock();
+    void noCountdownInChipCardMode();
+    void resetClearsWhatItOwns();
+    void escapeCancels();
+    void enterIsSwallowedOutsideTheNotes();
+    void phoneFieldsTakeDigitsOnly();
+    void ctrlSPressesTheSaveButtonWhenReady();
+    void cardDataAfterEnterOrAGap();
+    void serviceGestureShowsTheLookupFields();
+    void longTitleEndsInDots();
+    void timeoutDialogWritesTheSetting();
+    void soundButtonWritesAndChangesTheHint();
+    void unwritableSettingsFileShowsAMessageAndRunsOn();
+    void keyboardPanelShowsHidesAndIsWrittenAtTheEnd();
+    void imageButtonReplacesTheLogoFiles();
+    void exitAsksByLanguage();
+    void statusLineColoursAndLoadingPanel();
+
+private:
+    // Creates, shows and starts the window with the given settings; both start-up stages run.
+    TfrmMain &start(TerminalSettings settings = demoSettings(), bool runBlend = true);
+    QTimer *timer(const char *name) const { return m_window->findChild<QTimer *>(QString::fromLatin1(name)); }
+    template <typename T>
+    T *child(const char *name) const
+    {
+        return m_window->findChild<T *>(QString::fromLatin1(name));
+    }
+    // Fires a repeating timer until it stops (at most `limit` times).
+    static int runUntilStopped(QTimer *t, int limit = 200);
+    QString trace() const { return QString::fromStdString(ProgramFolderFixture::readFile(m_folder->root() + QStringLiteral("/debug.txt"))); }
+
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::shared_ptr<ManualClock> m_clock;
+    std::unique_ptr<TfrmMain> m_window;
+    QList<int> m_exitCodes;
+    int m_cameraReaderEnds = 0;
+    std::function<StartupOutcome()> m_startup;
+    std::function<QString(QWidget *)> m_chooseLogo;
+    framework::RecordingSoundOutput m_sounds;
+};
+
+void MainWindowTest::init()
+{
+    m_folder = std::make_unique<ProgramFolderFixture>();
+    m_folder->writeSettings(kStationFile);
+    m_clock = std::make_shared<ManualClock>();
+    m_exitCodes.clear();
+    m_cameraReaderEnds = 0;
+    m_startup = nullptr;
+    m_chooseLogo = nullptr;
+    protocol::configureTrace((m_folder->root() + QStringLiteral("/debug.txt")).toStdString(), true);
+    TPDialog::clearNextAnswers();
+    TPDialog::clearRecentRequests();
+    m_sounds.clear();
+    framework::sounds::setOutput(&m_sounds);
+}
+
+void MainWindowTest::cleanup()
+{
+    m_window.reset();
+    framework::setMainWindow(nullptr);
+    protocol::configureTrace({}, false);
+    framework::sounds::setOutput(nullptr);
+    framework::sounds::setEnabled(false);
+    qunsetenv("STAMPWISE_DEVELOPMENT");
+    m_folder.reset();
+}
+
+TfrmMain &MainWindowTest::start(TerminalSettings settings, bool runBlend)
+{
+    MainWindowEnvironment env(terminal::ProgramFolder(m_folder->root()));
+    env.startup = m_startup ? m_startup : [settings] {
+        StartupOutcome outcome;
+        outcome.settings = settings;
+        return outcome;
+    };
+    env.clock = m_clock;
+    env.endProgram = [this](int code) { m_exitCodes.append(code); };
+    env.endCameraReader = [this] { ++m_cameraReaderEnds; };
+    env.chooseLogoFile = [this](QWidget *parent) { return m_chooseLogo ? m_chooseLogo(parent) : QString(); };
+    m_window = std::make_unique<TfrmMain>(std::move(env));
+    framework::setMainWindow(m_window.get());
+    m_window->show();
+    m_window->activateWindow();
+    QApplication::setActiveWindow(m_window.get());
+    expire(timer("tmrStart"));
+    if (runBlend && timer("tmrBlend")->isActive())
+        expire(timer("tmrBlend"));
+    return *m_window;
+}
+
+int MainWindowTest::runUntilStopped(QTimer *t, int limit)
+{
+    int ticks = 0;
+    while (t->isActive() && ticks < limit) {
+        QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
+        ++ticks;
+    }
+    return ticks;
+}
+
+// ------------------------------------------------------------------ start-up
+
+void MainWindowTest::startupRunsBothStagesAndTraces()
+{
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    MainWindowEnvironment env(terminal::ProgramFolder(m_folder->root()));
+    env.startup = [] {
+        StartupOutcome outcome;
+        outcome.settings = demoSettings();
+        return outcome;
+    };
+    env.endCameraReader = [] {};
+    TfrmMain window(std::move(env));
+    // Created out of view: left 0, the screen's width, the work area's height, 2000 down.
+    QCOMPARE(window.geometry(), QRect(area.left(), area.top() + 2000, area.width(), area.height()));
+    QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
+    QVERIFY(window.findChild<framework::TPWindowBar *>(QStringLiteral("mainbar")));
+    QSignalSpy finished(&window, &TfrmMain::startupFinished);
+    window.show();
+    QVERIFY(window.findChild<QTimer *>(QStringLiteral("tmrStart"))->isActive());
+    expire(window.findChild<QTimer *>(QStringLiteral("tmrStart")));
+    QCOMPARE(window.y(), area.top());
+    QCOMPARE(window.slideState(), SlideMachine::State::Shown);
+    QVERIFY(window.findChild<QTimer *>(QStringLiteral("tmrBlend"))->isActive());
+    QVERIFY(trace().contains(QStringLiteral("BlendTimer.Enabled := True")));
+    QVERIFY(!trace().contains(QStringLiteral("TfrmSettings.Create")));
+    QVERIFY(!trace().contains(QStringLiteral("BlendTimerTimer")));
+
+    expire(window.findChild<QTimer *>(QStringLiteral("tmrBlend")));
+    QVERIFY(trace().contains(QStringLiteral("BlendTimerTimer")));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(window.findChild<QTimer *>(QStringLiteral("tmrClock"))->isActive());
+    QVERIFY(window.findChild<QToolButton *>(QStringLiteral("btnKeyboard"))->isVisibleTo(&window));
+    // Barcode mode: the hidden input field waits for the card.
+    QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("edtInput")));
+    // One monitor: no monitor button.
+    QVERIFY(!window.findChild<QToolButton *>(QStringLiteral("btnMonitor"))->isVisibleTo(&window));
+}
+
+void MainWindowTest::settingsDialogAtStartupWhenAReceiptPrinterIsConfigured()
+{
+    TerminalSettings settings = demoSettings();
+    settings.thermalprinter = true;
+    bool shown = false;
+    whenShown<terminal::TfrmSettings>([&shown](terminal::TfrmSettings *dialog) {
+        shown = true;
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    TfrmMain &window = start(settings, false);
+    QVERIFY(shown);
+    QVERIFY(window.receiptPrinterInUse());
+    const QString traced = trace();
+    const qsizetype dialog = traced.indexOf(QStringLiteral("TfrmSettings.Create"));
+    const qsizetype printer = traced.indexOf(QStringLiteral("TfrmThermalPrinter.Create"));
+    const qsizetype blend = traced.indexOf(QStringLiteral("BlendTimer.Enabled := True"));
+    QVERIFY(dialog >= 0 && printer > dialog && blend > printer);
+    // The dialog wrote its key and kept the rest.
+    QVERIFY(m_folder->readSettings().find("PrintInvoice=1\r\n") != std::string::npos);
+    QVERIFY(m_folder->readSettings().find("[Debug]\r\nDebug=1\r\n") != std::string::npos);
+}
+
+void MainWindowTest::noConnectionShowsTheMessageAndEndsWithAnError()
+{
+    // The real start-up against a loopback port nobody listens on.
+    ProgramFolderFixture::writeFile(m_folder->root() + QStringLiteral("/Settings/Deployment.ini"),
+                                    "[Service]\nHost=127.0.0.1:" + std::to_string(protocol::testing::closedLoopbackPort())
+                                        + "\n[Scrambler]\nStart=1846273\nMultiplier=3141592653\nAddend=271828\n"
+                                          "[Barcode]\nCardKey=739150284617302958416029375184\n"
+                                          "VoucherKey=3A9F0C27E15B84D6F2A03C9E71B5D4\n");
+    const terminal::ProgramFolder folder(m_folder->root());
+    m_startup = [folder] { return terminal::runStartup(folder); };
+    TPDialog::setNextAnswer(framework::mrOk);
+    TfrmMain &window = start();
+    QCOMPARE(m_exitCodes, QList<int>{1});
+    const QList<framework::DialogRequest> requests = TPDialog::recentRequests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().text, QStringLiteral("Stampwise kan geen internet verbinding maken.."));
+    // Nothing after it ran: no log-in, no blend timer, still out of view.
+    QVERIFY(!timer("tmrBlend")->isActive());
+    QCOMPARE(window.slideTop(), SlideMachine::kCreatedTop);
+    QVERIFY(!trace().contains(QStringLiteral("frmLogin.ShowModal")));
+}
+
+void MainWindowTest::imageButtonOnlyForSixtyFiveProjects()
+{
+    struct Case {
+        const char *project;
+        bool shown;
+    };
+    for (const Case c : {Case{"650001", true}, Case{"220100", false}, Case{"140818", false}}) {
+        TerminalSettings settings = demoSettings();
+        settings.ProjectCode = c.project;
+        start(settings);
+        auto *image = child<QToolButton>("btnImage");
+        QCOMPARE(image->isVisibleTo(m_window.get()), c.shown);
+        if (c.shown) {
+            // Just left of the bar's own buttons.
+            auto *exit = child<QToolButton>("btnMinimize");
+            QVERIFY(image->geometry().right() < exit->x());
+        }
+        m_window.reset();
+    }
+}
+
+// ------------------------------------------------------------------ slides
+
+void MainWindowTest::slidesDownOutOfViewAndUpAgain()
+{
+    TfrmMain &window = start();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto *cancel = child<QPushButton>("btnCancel");
+    window.Cancel();
+    QVERIFY(timer("tmrSlideDown")->isActive());
+    const int ticks = runUntilStopped(timer("tmrSlideDown"));
+    // 50 pixels a tick until more than 50 below the work area.
+    QCOMPARE(ticks, (area.height() + 50) / 50 + 1);
+    QVERIFY(window.slideTop() > area.height() + 50);
+    QCOMPARE(window.y(), area.top() + window.slideTop());
+    QCOMPARE(window.slideState(), SlideMachine::State::OutOfView);
+    QVERIFY(!child<framework::TPWindowBar>("mainbar")->isVisible());
+    QVERIFY(!cancel->isVisible());
+
+    window.wakeUp();
+    QVERIFY(timer("tmrSlideUp")->isActive());
+    runUntilStopped(timer("tmrSlideUp"));
+    QCOMPARE(window.slideTop(), 0);
+    QCOMPARE(window.y(), area.top());
+    QCOMPARE(window.slideState(), SlideMachine::State::Shown);
+    QVERIFY(child<framework::TPWindowBar>("mainbar")->isVisible());
+    QVERIFY(cancel->isVisible());
+
+    // Shown: the wake-up message changes nothing.
+    window.wakeUp();
+    QVERIFY(!timer("tmrSlideUp")->isActive());
+}
+
+void MainWindowTest::projectsThatNeverSlideDownResetInPlace()
+{
+    TerminalSettings settings = demoSettings();
+    settings.ProjectCode = "021119";
+    TfrmMain &window = start(settings);
+    QVERIFY(child<framework::TPFade>("imgBrand2")->isVisible());
+    window.setStatus(QStringLiteral("Card blocked"), TfrmMain::StatusColour::Red);
+    window.Cancel();
+    window.setStatus(QStringLiteral("still here"), TfrmMain::StatusColour::Red);
+    QCOMPARE(runUntilStopped(timer("tmrSlideDown")), 1);
+    QCOMPARE(window.slideTop(), 0);
+    QCOMPARE(window.y(), QGuiApplication::primaryScreen()->availableGeometry().top());
+    // The tick reset the screen where it stands.
+    QVERIFY(child<QLabel>("lblStatus")->text().isEmpty());
+}
+
+void MainWindowTest::aSaveInProgressHoldsTheSlideDown()
+{
+    TfrmMain &window = start();
+    window.startSlideDown();
+    window.screenState().saveEnabled = true;
+    for (int i = 0; i < 5; ++i)
+        QMetaObject::invokeMethod(timer("tmrSlideDown"), "timeout", Qt::DirectConnection);
+    QCOMPARE(window.slideTop(), 0);
+    QVERIFY(timer("tmrSlideDown")->isActive());
+    window.screenState().saveEnabled = false;
+    runUntilStopped(timer("tmrSlideDown"));
+    QCOMPARE(window.slideState(), SlideMachine::State::OutOfView);
+}
+
+void MainWindowTest::wakeAndSecondInstanceBringTheWindowUp()
+{
+    TfrmMain &window = start();
+    window.Cancel();
+    runUntilStopped(timer("tmrSlideDown"));
+    window.screenState().loginDialogOpen = true;
+    window.anotherInstanceStarted();
+    QVERIFY(!timer("tmrSlideUp")->isActive());
+    window.screenState().loginDialogOpen = false;
+    window.anotherInstanceStarted();
+    QVERIFY(timer("tmrSlideUp")->isActive());
+    runUntilStopped(timer("tmrSlideUp"));
+    QCOMPARE(window.slideTop(), 0);
+    QVERIFY(trace().contains(QStringLiteral("Second instance started")));
+}
+
+void MainWindowTest::minimiseWhileShownCancels()
+{
+    TfrmMain &window = start();
+    window.showMinimized();
+    QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+    QVERIFY(timer("tmrSlideDown")->isActive());
+    runUntilStopped(timer("tmrSlideDown"));
+
+    // Out of view, a minimise (the taskbar entry) brings it up after the restore timer.
+    window.showMinimized();
+    QVERIFY(timer("tmrRestore")->isActive());
+    expire(timer("tmrRestore"));
+    QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+    runUntilStopped(timer("tmrSlideUp"));
+    QCOMPARE(window.slideTop(), 0);
+}
+
+// ------------------------------------------------------------------ time-out
+
+void MainWindowTest::countdownWithADrivenClock()
+{
+    TfrmMain &window = start();
+    auto *label = child<QLabel>("lblTimeout");
+    QTimer *tick = timer("tmrTimeout");
+    window.updateTimeoutTimer();
+    QVERIFY(!tick->isActive()); // no customer shows
+    window.screenState().customerPanelShown = true;
+    window.screenState().cardHasCustomer = true;
+    window.Reset();
+    window.updateTimeoutTimer();
+    QVERIFY(tick->isActive());
+
+    struct Step {
+        int atMs;
+        const char *label;
+    };
+    int now = 0;
+    for (const Step step : {Step{17'500, ""}, Step{18'000, ""}, Step{18'500, ""}, Step{19'000, "10"},
+                            Step{23'500, "6"}, Step{29'000, "0"}, Step{29'999, "0"}}) {
+        m_clock->advance(step.atMs - now);
+        now = step.atMs;
+        QMetaObject::invokeMethod(tick, "timeout", Qt::DirectConnection);
+        QCOMPARE(label->text(), QString::fromLatin1(step.label));
+        QCOMPARE(label->isVisible(), *step.label != '\0');
+    }
+    m_clock->advance(1);
+    QMetaObject::invokeMethod(tick, "timeout", Qt::DirectConnection);
+    QVERIFY(!tick->isActive());
+    QVERIFY(!label->isVisible());
+    QVERIFY(timer("tmrSlideDown")->isActive());
+
+    // A key press hides the label and starts the count again.
+    window.startSlideUp();
+    runUntilStopped(timer("tmrSlideUp"));
+    window.updateTimeoutTimer();
+    m_clock->advance(25'000);
+    QMetaObject::invokeMethod(tick, "timeout", Qt::DirectConnection);
+    QCOMPARE(label->text(), QStringLiteral("4"));
+    clickKey(m_window.get(), Qt::Key_Shift);
+    QVERIFY(!label->isVisible());
+    m_clock->advance(1'000);
+    QMetaObject::invokeMethod(tick, "timeout", Qt::DirectConnection);
+    QVERIFY(label->text().isEmpty());
+}
+
+void MainWindowTest::noCountdownInChipCardMode()
+{
+    TerminalSettings settings = demoSettings();
+    settings.cardreadertype = 1;
+    TfrmMain &window = start(settings);
+    window.screenState().customerPanelShown = true;
+    window.screenState().cardHasCustomer = true;
+    window.updateTimeoutTimer();
+    m_clock->advance(40'000);
+    QMetaObject::invokeMethod(timer("tmrTimeout"), "timeout", Qt::DirectConnection);
+    QVERIFY(child<QLabel>("lblTimeout")->text().isEmpty());
+    QVERIFY(!timer("tmrSlideDown")->isActive());
+}
+
+// ------------------------------------------------------------------ reset and keys
+
+void MainWindowTest::resetClearsWhatItOwns()
+{
+    TfrmMain &window = start();
+    window.setStatus(QStringLiteral("Card blocked"), TfrmMain::StatusColour::Red);
+    window.setKeyboardShown(true);
+    child<QPushButton>("btnReset")->show();
+    window.showLoading();
+    window.Reset();
+    QVERIFY(child<QLabel>("lblStatus")->text().isEmpty());
+    QVERIFY(!child<terminal::OnScreenKeyboard>("pnlKeyboard")->isVisible());
+    QVERIFY(!child<QToolButton>("btnKeyboard")->isEnabled());
+    QVERIFY(!child<QPushButton>("btnReset")->isVisible());
+    QVERIFY(!child<QWidget>("pnlLoading")->isVisible());
+    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+
+    // A project with a yearly contribution keeps its status line.
+    TerminalSettings settings = demoSettings();
+    settings.CONTRIBUTION = 25;
+    TfrmMain &other = start(settings);
+    other.setStatus(QStringLiteral("Contribution due"), TfrmMain::StatusColour::Red);
+    other.Reset();
+    QCOMPARE(child<QLabel>("lblStatus")->text(), QStringLiteral("Contribution due"));
+}
+
+void MainWindowTest::escapeCancels()
+{
+    TfrmMain &window = start();
+    clickKey(m_window.get(), Qt::Key_Escape);
+    QVERIFY(timer("tmrSlideDown")->isActive());
+    QCOMPARE(window.slideState(), SlideMachine::State::SlidingDown);
+}
+
+void MainWindowTest::enterIsSwallowedOutsideTheNotes()
+{
+    start();
+    // Fields of the customer panel, as later features add them.
+    auto *surname = new QLineEdit(child<QWidget>("pnlClient"));
+    surname->setObjectName(QStringLiteral("edtSirName"));
+    auto *notes = new QPlainTextEdit(child<QWidget>("pnlClient"));
+    notes->setObjectName(QStringLiteral("memNotes"));
+    surname->show();
+    notes->show();
+    QSignalSpy returns(surname, &QLineEdit::returnPressed);
+    surname->setFocus();
+    clickKey(m_window.get(), Qt::Key_Return);
+    QCOMPARE(returns.count(), 0);
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("a"));
+    clickKey(m_window.get(), Qt::Key_Return);
+    QTest::keyClicks(notes, QStringLiteral("b"));
+    QCOMPARE(notes->toPlainText(), QStringLiteral("a\nb"));
+}
+
+void MainWindowTest::phoneFieldsTakeDigitsOnly()
+{
+    start();
+    auto *phone = new QLineEdit(child<QWidget>("pnlClient"));
+    phone->setObjectName(QStringLiteral("edtPhone"));
+    phone->show();
+    phone->setFocus();
+    QTest::keyClicks(phone, QStringLiteral("06-12 a.34"));
+    QCOMPARE(phone->text(), QStringLiteral("0612 .34"));
+    clickKey(m_window.get(), Qt::Key_Backspace);
+    QCOMPARE(phone->text(), QStringLiteral("0612 .3"));
+}
+
+void MainWindowTest::ctrlSPressesTheSaveButtonWhenReady()
+{
+    start();
+    auto *save = new QPushButton(child<QWidget>("pnlClient"));
+    save->setObjectName(QStringLiteral("btnSave"));
+    QSignalSpy clicks(save, &QPushButton::clicked);
+    clickKey(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(clicks.count(), 0); // not shown yet
+    save->show();
+    clickKey(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(clicks.count(), 1);
+    save->setEnabled(false);
+    clickKey(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void MainWindowTest::cardDataAfterEnterOrAGap()
+{
+    TfrmMain &window = start();
+    QSignalSpy cards(&window, &TfrmMain::cardDataReceived);
+    auto *input = child<QLineEdit>("edtInput");
+    QTest::keyClicks(input, QStringLiteral("600012345"));
+    QVERIFY(timer("tmrKeyInput")->isActive());
+    QCOMPARE(timer("tmrKeyInput")->interval(), 200);
+    QCOMPARE(cards.count(), 0);
+    expire(timer("tmrKeyInput"));
+    QCOMPARE(cards.count(), 1);
+    QCOMPARE(cards.takeFirst().at(0).toString(), QStringLiteral("600012345"));
+    QVERIFY(input->text().isEmpty());
+
+    QTest::keyClicks(input, QStringLiteral("777"));
+    clickKey(m_window.get(), Qt::Key_Return);
+    QCOMPARE(cards.count(), 1);
+    QCOMPARE(cards.takeFirst().at(0).toString(), QStringLiteral("777"));
+    QVERIFY(!timer("tmrKeyInput")->isActive());
+
+    // The station's own interval.
+    TerminalSettings settings = demoSettings();
+    settings.KeyInputTimeout = 350;
+    start(settings);
+    QCOMPARE(timer("tmrKeyInput")->interval(), 350);
+}
+
+void MainWindowTest::serviceGestureShowsTheLookupFields()
+{
+    TfrmMain &window = start();
+    QSignalSpy lookups(&window, &TfrmMain::handLookupRequested);
+    auto *cardNumber = child<QLineEdit>("edtCardNumber");
+    auto *lookup = child<QPushButton>("btnLookup");
+    QVERIFY(!cardNumber->isVisible());
+
+    QTest::mouseClick(child<QLabel>("lblTitle"), Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>("lblClock"), Qt::LeftButton);
+    clickKey(m_window.get(), Qt::Key_A);
+    QVERIFY(cardNumber->isVisible());
+    QVERIFY(lookup->isVisible());
+    QVERIFY(!child<QLineEdit>("edtProjectCode")->isVisible());
+    QCOMPARE(window.focusWidget(), cardNumber);
+    // The A did not reach the card input.
+    QVERIFY(child<QLineEdit>("edtInput")->text().isEmpty());
+
+    QTest::keyClicks(cardNumber, QStringLiteral("123456"));
+    clickKey(m_window.get(), Qt::Key_Return);
+    QCOMPARE(lookups.count(), 1);
+    QCOMPARE(lookups.first().at(0).toString(), QStringLiteral("123456"));
+    QCOMPARE(lookups.first().at(1).toString(), QStringLiteral("220100"));
+
+    // A press on the title hides them; another key breaks the gesture.
+    QTest::mouseClick(child<QLabel>("lblTitle"), Qt::LeftButton);
+    QVERIFY(!cardNumber->isVisible());
+    QTest::mouseClick(child<QLabel>("lblClock"), Qt::LeftButton);
+    clickKey(m_window.get(), Qt::Key_X);
+    clickKey(m_window.get(), Qt::Key_A);
+    QVERIFY(!cardNumber->isVisible());
+
+    // On a developer's workstation the project code field comes along.
+    qputenv("STAMPWISE_DEVELOPMENT", "1");
+    QTest::mouseClick(child<QLabel>("lblTitle"), Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>("lblClock"), Qt::LeftButton);
+    clickKey(m_window.get(), Qt::Key_A);
+    QVERIFY(child<QLineEdit>("edtProjectCode")->isVisible());
+}
+
+void MainWindowTest::longTitleEndsInDots()
+{
+    TerminalSettings settings = demoSettings();
+    settings.title = QStringLiteral("Bakkerij en Banketbakkerij De Gouden Korenschoof - Vestiging Centrum Oost");
+    TfrmMain &window = start(settings);
+    auto *title = child<QLabel>("lblTitle");
+    auto *clock = child<QLabel>("lblClock");
+    QVERIFY(title->text().endsWith(QStringLiteral("...")));
+    QVERIFY(title->text().size() < settings.title.size());
+    QVERIFY(clock->isVisible());
+    QVERIFY(title->geometry().right() + 20 <= clock->x());
+    QCOMPARE(clock->text(), QStringLiteral("Thursday 14 March 2024 10:00:00"));
+    QCOMPARE(window.windowTitle(), settings.title);
+
+    // A narrower window: the clock falls back to the short form, then hides.
+    window.resize(window.width() / 2 + 120, window.height());
+    QCOMPARE(clock->text(), QStringLiteral("14-03-2024 10:00:00"));
+    window.resize(200, window.height());
+    QVERIFY(!clock->isVisible());
+    QVERIFY(title->text().endsWith(QStringLiteral("...")));
+}
+
+// ------------------------------------------------------------------ buttons and settings file
+
+void MainWindowTest::timeoutDialogWritesTheSetting()
+{
+    TfrmMain &window = start();
+    whenShown<terminal::TfrmTimeout>([](terminal::TfrmTimeout *dialog) {
+        auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("cbTimeout"));
+        QVERIFY(box->isChecked());
+        QCOMPARE(box->text(), QStringLiteral("Time out"));
+        box->setChecked(false);
+        dialog->footer()->press(framework::FooterButton::Ok);
+    });
+    child<QToolButton>("btnTimeout")->click();
+    QVERIFY(!window.settings().timeout);
+    QCOMPARE(m_folder->readSettings(), std::string("; station\r\nProjectCode=220100\r\nTerminalCode=SHOP00001\r\nsound=1\r\n"
+                                                   "timeout=0\r\n[Debug]\r\nDebug=1\r\n[Display]\r\nStayOnTop=0\r\n"));
+    // Off at once: a customer on screen no longer counts down.
+    window.screenState().customerPanelShown = true;
+    window.screenState().cardHasCustomer = true;
+    window.updateTimeoutTimer();
+    QVERIFY(!timer("tmrTimeout")->isActive());
+
+    whenShown<terminal::TfrmTimeout>([](terminal::TfrmTimeout *dialog) {
+        dialog->findChild<QCheckBox *>(QStringLiteral("cbTimeout"))->setChecked(true);
+        dialog->footer()->press(framework::FooterButton::Cancel);
+    });
+    child<QToolButton>("btnTimeout")->click();
+    QVERIFY(!window.settings().timeout);
+    QVERIFY(m_folder->readSettings().find("timeout=0") != std::string::npos);
+}
+
+void MainWindowTest::soundButtonWritesAndChangesTheHint()
+{
+    TfrmMain &window = start();
+    auto *sound = child<QToolButton>("btnSound");
+    QVERIFY(framework::sounds::isEnabled());
+    QCOMPARE(sound->toolTip(), QStringLiteral("Sound: On"));
+    sound->click();
+    QVERIFY(!window.settings().sound);
+    QVERIFY(!framework::sounds::isEnabled());
+    QCOMPARE(sound->toolTip(), QStringLiteral("Sound: Off"));
+    QCOMPARE(m_folder->readSettings(), std::string("; station\r\nProjectCode=220100\r\nTerminalCode=SHOP00001\r\nsound=0\r\n"
+                                                   "[Debug]\r\nDebug=1\r\n[Display]\r\nStayOnTop=0\r\n"));
+    sound->click();
+    QVERIFY(m_folder->readSettings().find("sound=1\r\n") != std::string::npos);
+    QVERIFY(TPDialog::recentRequests().isEmpty());
+}
+
+void MainWindowTest::unwritableSettingsFileShowsAMessageAndRunsOn()
+{
+    TfrmMain &window = start();
+    // The file reads but cannot be replaced, even by root: its folder takes no new file.
+    const QString path = m_folder->settingsPath();
+    QFile::remove(path);
+    QVERIFY(QFile::link(QStringLiteral("/proc/version"), path));
+    TPDialog::setNextAnswer(framework::mrOk);
+    child<QToolButton>("btnSound")->click();
+    QCOMPARE(TPDialog::recentRequests().size(), 1);
+    QVERIFY(TPDialog::recentRequests().first().text.contains(QStringLiteral("cannot be written")));
+    // The switch still changed, and the window carries on.
+    QVERIFY(!window.settings().sound);
+    QVERIFY(window.isVisible());
+    window.Cancel();
+    QVERIFY(timer("tmrSlideDown")->isActive());
+
+    TPDialog::clearRecentRequests();
+    TPDialog::setNextAnswer(framework::mrOk);
+    window.ProgramEnd();
+    QCOMPARE(TPDialog::recentRequests().size(), 1);
+}
+
+void MainWindowTest::keyboardPanelShowsHidesAndIsWrittenAtTheEnd()
+{
+    TfrmMain &window = start();
+    auto *panel = child<terminal::OnScreenKeyboard>("pnlKeyboard");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(panel->pos(), QPoint(8, area.height() - 430));
+    child<QToolButton>("btnKeyboard")->click();
+    QVERIFY(panel->isVisible());
+    QVERIFY(window.keyboardChosen());
+    QVERIFY(panel->geometry().bottom() < window.height());
+
+    // Its keys type into the focused field without taking the focus.
+    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QTest::mouseClick(child<QToolButton>("btnKeySpace"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>("edtInput")->text(), QStringLiteral(" "));
+
+    // Dragged by the panel itself.
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(2, 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), panel->mapToGlobal(QPointF(32, -18)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &move);
+    QTest::mouseRelease(panel, Qt::LeftButton);
+    const QPoint placed = panel->pos();
+
+    window.ProgramEnd();
+    QCOMPARE(m_cameraReaderEnds, 1);
+    const std::string file = m_folder->readSettings();
+    QVERIFY(file.find("ShowKeyboard=1\r\nkbleft=" + std::to_string(placed.x()) + "\r\nkbtop=" + std::to_string(placed.y())
+                      + "\r\n[Debug]") != std::string::npos);
+    QVERIFY(file.find("; station\r\nProjectCode=220100\r\n") == 0);
+    window.ProgramEnd(); // once only
+    QCOMPARE(m_cameraReaderEnds, 1);
+
+    // The hide button clears the choice.
+    child<QToolButton>("btnKeyboard")->click();
+    QTest::mouseClick(child<QToolButton>("btnHideKeyboard"), Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(!window.keyboardChosen());
+}
+
+void MainWindowTest::imageButtonReplacesTheLogoFiles()
+{
+    TerminalSettings settings = demoSettings();
+    settings.ProjectCode = "650001";
+    QDir(m_folder->root()).mkpath(QStringLiteral("settings"));
+    for (const char *old : {"logo.bmp", "logo.jpg"})
+        ProgramFolderFixture::writeFile(m_folder->root() + QStringLiteral("/settings/") + QLatin1String(old), "old");
+    QTemporaryDir pictures;
+    const QString chosen = pictures.filePath(QStringLiteral("shop.png"));
+    QImage image(120, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(chosen));
+    m_chooseLogo = [chosen](QWidget *) { return chosen; };
+
+    TfrmMain &window = start(settings);
+    child<QToolButton>("btnImage")->click();
+    QVERIFY(!QFile::exists(m_folder->root() + QStringLiteral("/settings/logo.bmp")));
+    QVERIFY(!QFile::exists(m_folder->root() + QStringLiteral("/settings/logo.jpg")));
+    QVERIFY(QImage(m_folder->root() + QStringLiteral("/settings/logo.png")).size() == QSize(120, 60));
+    QCOMPARE(window.settings().logoFile, m_folder->root() + QStringLiteral("/settings/logo.png"));
+    auto *logo = child<framework::TPFade>("imgLogo");
+    QVERIFY(logo->isVisible());
+    QCOMPARE(logo->size(), QSize(120, 60));
+    QCOMPARE(logo->x(), (window.width() - 120) / 2);
+
+    // A file that is no picture changes nothing and says so.
+    const QString notAPicture = pictures.filePath(QStringLiteral("notes.png"));
+    ProgramFolderFixture::writeFile(notAPicture, "hello");
+    m_chooseLogo = [notAPicture](QWidget *) { return notAPicture; };
+    TPDialog::setNextAnswer(framework::mrOk);
+    child<QToolButton>("btnImage")->click();
+    QCOMPARE(TPDialog::recentRequests().size(), 1);
+    QVERIFY(QFile::exists(m_folder->root() + QStringLiteral("/settings/logo.png")));
+}
+
+void MainWindowTest::exitAsksByLanguage()
+{
+    TfrmMain &window = start();
+    TPDialog::setNextAnswer(framework::mrNo);
+    QVERIFY(!window.confirmExit());
+    QCOMPARE(TPDialog::recentRequests().last().text, QStringLiteral("Are you sure you want to shut down Stampwise?"));
+    TPDialog::setNextAnswer(framework::mrCancel);
+    QVERIFY(!window.confirmExit());
+    TPDialog::setNextAnswer(framework::mrOk);
+    QVERIFY(window.confirmExit());
+    QCOMPARE(m_cameraReaderEnds, 0);
+
+    TerminalSettings dutch = demoSettings();
+    dutch.LanguageId = 0;
+    TfrmMain &other = start(dutch);
+    TPDialog::setNextAnswer(framework::mrNo);
+    QVERIFY(!other.confirmExit());
+    QCOMPARE(TPDialog::recentRequests().last().text, QStringLiteral("Weet u zeker dat u Stampwise wilt afsluiten?"));
+
+    // A close from the window manager asks the same; Yes ends the program normally.
+    TPDialog::setNextAnswer(framework::mrNo);
+    QVERIFY(!other.close());
+    QVERIFY(other.isVisible());
+    QVERIFY(m_exitCodes.isEmpty());
+    const int endsBefore = m_cameraReaderEnds;
+    TPDialog::setNextAnswer(framework::mrOk);
+    QVERIFY(other.close());
+    QCOMPARE(m_exitCodes, QList<int>{0});
+    QCOMPARE(m_cameraReaderEnds, endsBefore + 1);
+}
+
+void MainWindowTest::statusLineColoursAndLoadingPanel()
+{
+    TfrmMain &window = start();
+    auto *status = child<QLabel>("lblStatus");
+    window.showRefusal(QStringLiteral("Card blocked"));
+    QCOMPARE(status->text(), QStringLiteral("Card blocked"));
+    QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(m_sounds.waves, QStringList{QStringLiteral("DIALOG")});
+    window.showSuccess(QStringLiteral("Booked"));
+    QCOMPARE(status->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    window.showLoading();
+    QVERIFY(child<QWidget>("pnlLoading")->isVisible());
+    QCOMPARE(child<QLabel>("lblLoading")->text(), QStringLiteral("Loading..."));
+    window.hideLoading();
+    QVERIFY(!child<QWidget>("pnlLoading")->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_MainWindow.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+namespace terminal::mainloop {
+
+// The projects whose main loop differs, in one table (MainLoopRules.cpp).
+struct MainLoopRule {
+    std::string_view projectCode;
+    bool neverSlidesDown = false;       // the window stays up; a cancel resets in place
+    bool secondBrandImage = false;      // second brand image shown and faded in
+    bool fadesOutCasinoImage = false;   // casino image faded out when the window slides down
+    bool alwaysMonitorZero = false;     // slides up on monitor 0 whatever the settings say
+    bool noImageButton = false;         // no logo button although a 65-series project
+    bool navyBirthAndMobile = false;    // reset colours the birth date and mobile fields navy
+    bool cardPrinterKeyB = false;       // key B of the service gesture picks the card printer
+};
+
+// The row of the project, or a row with every exception off.
+const MainLoopRule &mainLoopRule(std::string_view projectCode);
+
+// A 65-series project: six characters beginning with "65".
+bool isSixtyFiveSeries(std::string_view projectCode);
+
+// The image button (idle-screen logo) is offered only to 65-series projects without an exception.
+bool offersImageButton(std::string_view projectCode);
+
+// The card printer key B of the service gesture sets on project 130411.
+inline constexpr char16_t kGestureCardPrinter[] = u"Zebra ZXP Series 1 USB Card Printer";
+
+} // namespace terminal::mainloop
