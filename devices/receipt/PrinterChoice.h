@@ -1,0 +1,42 @@
+#pragma once
+
+#include <SettingsFile.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace devices {
+
+// The receipt printer the terminal prints on. A name holding a "/" is the path of a PDF file
+// (print-system names cannot hold one): receipts are written there, on a page of `paperWidth`
+// (800 when 0) by `pageLength` tenths of a millimetre at `resolution` dots per inch.
+struct ReceiptPrinterChoice {
+    QString name;
+    int paperWidth = 0; // tenths of a millimetre; 0 when the printer reports none
+    int pageLength = 2970;
+    int resolution = 203;
+
+    bool isFile() const { return name.contains(QLatin1Char('/')); }
+};
+
+// Index of the configured printer among the installed ones, letter case ignored; -1 when it is
+// not installed or none is configured.
+int configuredPrinterIndex(const QStringList &installed, const QString &configured);
+
+// Captions of the printer pick-one dialog; a caption left empty keeps the dialog's own.
+struct PrinterPickerCaptions {
+    std::optional<QString> window;
+    std::optional<QString> label;
+    std::optional<QString> cancel;
+};
+PrinterPickerCaptions printerPickerCaptions(int language);
+
+// The message shown when the system offers no printer at all.
+QString noPrinterMessage(int language);
+
+// Stores the chosen printer as the settings line "printer=" + name, replacing an existing one.
+terminal::WriteResult storeReceiptPrinter(terminal::SettingsFile &file, const QString &name);
+
+} // namespace devices
