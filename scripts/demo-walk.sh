@@ -5,6 +5,7 @@ set -euo pipefail
 BUILD_DIR=$1
 DEMO_DIR=$2
 SHOTS=$DEMO_DIR/screenshots
+STAMPWISE=$BUILD_DIR/terminal/stampwise
 mkdir -p "$SHOTS"
 
 export DISPLAY=:${STAMPWISE_DEMO_XDISPLAY:-97}
@@ -16,19 +17,57 @@ for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 shot() { import -window root "$SHOTS/$1.png"; echo "screenshot: $SHOTS/$1.png"; }
 
-"$BUILD_DIR/terminal/stampwise" >"$DEMO_DIR/stampwise.log" 2>&1 &
-TERMINAL=$!
+# Starts the terminal of a program folder and waits until its start-up dialog or window shows.
+start_terminal() {
+  STAMPWISE_HOME=$1 "$STAMPWISE" >>"$DEMO_DIR/stampwise.log" 2>&1 &
+  TERMINAL=$!
+  for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name . >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 1.5
+  if ! kill -0 "$TERMINAL" 2>/dev/null; then
+    echo "stampwise ended during start-up; its output:" >&2
+    cat "$DEMO_DIR/stampwise.log" >&2
+    exit 1
+  fi
+}
 
-# Start-up: connectivity test, settings call, idle window.
-for _ in $(seq 1 100); do
-  xdotool search --name . >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 2
-shot 01-started
-if ! kill -0 "$TERMINAL" 2>/dev/null; then
-  echo "stampwise ended during start-up; its output:" >&2
-  cat "$DEMO_DIR/stampwise.log" >&2
-  exit 1
-fi
-echo "The terminal is running against the demo service; screenshots are in $SHOTS"
+stop_terminal() {
+  kill "$TERMINAL" 2>/dev/null || true
+  wait "$TERMINAL" 2>/dev/null || true
+  TERMINAL=""
+}
+
+# One run per language: the settings dialog at start-up (a receipt printer is configured),
+# the main window after it, the idle state after a cancel (slid out of view) and the window
+# sliding up again on a wake-up.
+walk_language() {
+  local name=$1 language=$2 folder=$DEMO_DIR/terminal-$1
+  rm -rf "$folder"
+  cp -r "$DEMO_DIR/terminal" "$folder"
+  printf 'LanguageId=%s\n' "$language" >>"$folder/Settings/Settings.ini"
+  start_terminal "$folder"
+  shot "$name-01-settings-dialog"
+  xdotool key Return
+  sleep 1
+  shot "$name-02-started"
+  xdotool key Escape
+  sleep 1.5
+  shot "$name-03-idle-slid-down"
+  STAMPWISE_HOME=$folder "$STAMPWISE" --wake
+  sleep 1.5
+  shot "$name-04-woken"
+  # The window bar's exit button (top right) asks before the terminal ends; Escape says no.
+  xdotool mousemove 1268 12 click 1
+  sleep 1
+  shot "$name-05-exit-question"
+  xdotool key Escape
+  sleep 0.5
+  stop_terminal
+}
+
+: >"$DEMO_DIR/stampwise.log"
+walk_language english 1
+walk_language dutch 0
+echo "The walk is done; screenshots are in $SHOTS"

@@ -20,6 +20,9 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 #include <algorithm>
@@ -27,6 +30,20 @@
 namespace framework {
 
 namespace {
+
+// Two overlapping sheets, drawn so that the button does not depend on a font's symbols.
+QIcon clipboardIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(QColor(0, 0, 128), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(1, 1, 9, 10);
+    painter.drawRect(5, 4, 9, 10);
+    return QIcon(pixmap);
+}
+
 
 constexpr QColor kNavy{0, 0, 128};
 constexpr int kPictureTop = 4;
@@ -75,7 +92,7 @@ TfrmDialog::TfrmDialog(QWidget *parent) : TfrmBasicFooter(parent)
 
     m_btnClipboard = new QToolButton(body);
     m_btnClipboard->setObjectName(QStringLiteral("btnClipboard"));
-    m_btnClipboard->setText(QString(QChar(0x2398)));
+    m_btnClipboard->setIcon(clipboardIcon());
     m_btnClipboard->setAutoRaise(true);
     m_btnClipboard->setFocusPolicy(Qt::NoFocus);
     m_btnClipboard->setFixedSize(kClipboardSize, kClipboardSize);
