@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace transactions {
+
+// Chip card commands of a booking, as upper-case hexadecimal text.
+inline constexpr std::string_view kPresentSecurityCode = "FF20000003"; // followed by the 3-byte code
+inline constexpr std::string_view kUpdateBinary = "FFD600";
+inline constexpr std::string_view kBalanceBlockAddress = "27";
+inline constexpr std::string_view kChipSuccess = "9000";
+
+struct ChipBookingValues {
+    bool add = true;
+    long long cardNumber = 0;
+    long long oldBalance = 0;
+    long long newBalance = 0;
+    std::string projectCode;
+    long long value = 0;
+    bool giftCard = false;
+    int contribution = 0;
+};
+
+// The balance block a booking writes: marker, card number and project code as packed decimal,
+// new, old and new balance as 3-byte numbers, the value as 2 bytes, and the tail of cards
+// without membership.
+std::string chipBookingRecord(const ChipBookingValues &values);
+
+// "FFD600" + "27" + length (record bytes + 1) + "00" + record.
+std::string chipWriteCommand(std::string_view record);
+
+// Upper-case hexadecimal of a 32-bit value, at least `width` digits (negative values as their
+// 32-bit two's complement).
+std::string hexDigits(long long value, std::size_t width);
+
+// The response as upper-case hexadecimal without blanks.
+std::string normalisedResponse(std::string_view response);
+
+} // namespace transactions

@@ -1,0 +1,47 @@
+#include "VisitResult.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <array>
+
+namespace transactions {
+namespace {
+
+// The forms a date (with or without time) is written in on the customer view.
+constexpr std::array kDateForms{u"d-M-yyyy", u"d-M-yyyy H:mm", u"d-M-yyyy H:mm:ss", u"dd-MM-yyyy"};
+
+QDate readDate(const QString &text)
+{
+    for (const char16_t *form : kDateForms) {
+        const QDateTime moment = QDateTime::fromString(text, QString::fromUtf16(form));
+        if (moment.isValid())
+            return moment.date();
+    }
+    return {};
+}
+
+} // namespace
+
+QString lastVisitText(const QString &current, const QDate &today)
+{
+    if (current.isEmpty())
+        return today.toString(QStringLiteral("d-M-yyyy"));
+    const int bracket = current.indexOf(u'(');
+    const QString datePart = (bracket < 0 ? current : current.left(bracket)).trimmed();
+    const QDate date = readDate(datePart);
+    if (!date.isValid())
+        return current;
+    const qint64 days = date.daysTo(today);
+    const QString daysText = days == 1 ? QStringLiteral("1 dan") : QString::number(days) + QStringLiteral(" dni");
+    return datePart + QStringLiteral(" (") + daysText + u')';
+}
+
+QString countedOneMore(const QString &counter)
+{
+    bool ok = false;
+    const int count = counter.trimmed().toInt(&ok);
+    return QString::number(ok ? qint64(count) + 1 : 1);
+}
+
+} // namespace transactions

@@ -1,0 +1,460 @@
+// Book as a flow: what it sends and what the screen shows, with a recording transport, screen
+// and chip reader.
+#include "BookingFlow.h"
+#include "BookingTestSupport.h"
+
+#include <ServiceClient.h>
+#include <sounds/Sounds.h>
+#include <TerminalSettings.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <variant>
+#include <vector>
+
+namespace transactions {
+namespace {
+
+using testing::blockOf;
+using testing::kEuroAmount;
+
+// Answers each request with the next queued reply or failure.
+class ScriptedTransport : public BookingTransport {
+public:
+    using Answer = std::variant<std::string, protocol::ServiceError::Kind>;
+
+    std::string post(const std::string &pathAndToken) override
+    {
+        requests.push_back(pathAndToken);
+        if (answers.empty())
+            throw protocol::ServiceError(protocol::ServiceError::Kind::NotSent, "nothing queued");
+        const Answer answer = answers.front();
+        answers.pop_front();
+        if (const auto *kind = std::get_if<protocol::ServiceError::Kind>(&answer))
+            throw protocol::ServiceError(*kind, "scripted failure");
+        return std::get<std::string>(answer);
+    }
+
+    std::deque<Answer> answers;
+    std::vector<std::string> requests;
+};
+
+// The screen's state as Book leaves it.
+class ScreenState : public BookingScreen {
+public:
+    void setBusy(bool b) override { busy = b; }
+    void setCommit(CommitState state) override { commit = state; }
+    void prepareToSend() override { prepared = true; }
+    void setMainStatus(const std::optional<QString> &text, bool r) override
+    {
+        if (text)
+            main = *text;
+        red = r;
+    }
+    QString mainStatus() const override { return main; }
+    void setPanelStatus(const QString &text) override { panel = text; }
+    void resetAfterReply() override { commit = CommitState::HiddenEnabled; }
+    MainFields mainFields() const override { return fields; }
+    void showBooked(const BookedView &view) override { booked = view; }
+    void showVisit(const VisitView &view) override { visit = view; }
+    void finishBooking(bool rules, bool restart) override
+    {
+        finished = true;
+        busy = false;
+        projectRules = rules;
+        cardInputRestarted = restart;
+    }
+    void lockUntilNextLookup() override { locked = true; }
+
+    bool busy = false;
+    CommitState commit = CommitState::ShownEnabled;
+    bool prepared = false;
+    QString main = QStringLiteral("previous");
+    bool red = false;
+    QString panel;
+    MainFields fields{QString(), QStringLiteral("12"), QStringLiteral("1-3-2024"), QStringLiteral("\u20ac 156,00")};
+    std::optional<BookedView> booked;
+    std::optional<VisitView> visit;
+    bool finished = false;
+    bool projectRules = false;
+    bool cardInputRestarted = false;
+    bool locked = false;
+};
+
+class ScriptedChip : public ChipReader {
+public:
+    bool connect() override { return true; }
+    std::optional<std::string> transmit(std::string_view command) override
+    {
+        commands.emplace_back(command);
+        if (responses.empty())
+            return std::nullopt;
+        std::string r = responses.front();
+        responses.pop_front();
+        return r;
+    }
+    std::deque<std::string> responses;
+    std::vector<std::string> commands;
+};
+
+class RecordingReceipt : public ReceiptHandOver {
+public:
+    void setNote(const QString &n) override { note = n; }
+    void handOver(const ReceiptBooking &b) override { handedOver.push_back(b); }
+    QString note = QStringLiteral("old note");
+    std::vector<ReceiptBooking> handedOver;
+};
+
+class RecordingDialogs : public BookingDialogs {
+public:
+    void message(const QString &text) override { messages.push_back(text); }
+    bool giftCompanyDialog(GiftCardChoice &choice) override
+    {
+        choice.companyCardIndex = 2;
+        return confirmGift;
+    }
+    bool giftNoteDialog(GiftCardChoice &) override { return confirmGift; }
+    std::vector<QString> messages;
+    bool confirmGift = true;
+};
+
+class BookingFlowTest : public ::testing::Test {
+protected:
+    BookingFlowTest() : scrambler({1846273u, 3141592653u, 271828u})
+    {
+        framework::sounds::setOutput(&sounds);
+        framework::sounds::setEnabled(true);
+        settings.ProjectCode = "220100";
+        settings.TerminalCode = "SHOP00001";
+        settings.rewardtype = 1;
+        settings.rewardunit = 100;
+        settings.pointsperunit = 1;
+        settings.cardreadertype = 2;
+        request.card.cardNumber = 100001;
+        request.card.balance = 1250;
+        request.card.customerId = 1;
+        request.card.cardType = 1;
+        request.enteredValue = 500;
+        request.language = 1;
+        ports = {&screen, &transport, &chip, &receipt, &dialogs, &gates, &clock, &scrambler, kEuroAmount, {}, {}};
+        ports.chipSecurityCode = [](std::string_view) { return std::string("A1B2C3"); };
+    }
+    ~BookingFlowTest() override
+    {
+        framework::sounds::setEnabled(false);
+        framework::sounds::setOutput(nullptr);
+    }
+
+    BookingOutcome book() { return Book(request, settings, ports); }
+    std::string sentBlock(std::size_t i) const
+    {
+        const std::string &r = transport.requests.at(i);
+        return blockOf(scrambler, r.substr(r.find('?') + 1));
+    }
+
+    protocol::Scrambler scrambler;
+    terminal::TerminalSettings settings;
+    BookingRequest request;
+    ScriptedTransport transport;
+    ScreenState screen;
+    ScriptedChip chip;
+    NullChipReader noChip;
+    RecordingReceipt receipt;
+    RecordingDialogs dialogs;
+    NullPartnerGates gates;
+    terminal::mainloop::ManualClock clock{QDateTime(QDate(2024, 3, 4), QTime(9, 30, 15))};
+    framework::RecordingSoundOutput sounds;
+    BookingPorts ports;
+};
+
+TEST_F(BookingFlowTest, SuccessShowsTheResultAndHandsOverTheReceipt)
+{
+    transport.answers.push_back(std::string("SUCCESS=1255;BOOKED=5\r\n"));
+    request.printReceipts = true;
+    settings.SW_showtotalspent = true;
+    const BookingOutcome o = book();
+
+    ASSERT_EQ(o.end, BookingOutcome::End::Replied);
+    ASSERT_EQ(transport.requests.size(), 1u);
+    EXPECT_TRUE(transport.requests[0].starts_with("/SW2012/Transact/Transact11.dll?"));
+    const std::string block = sentBlock(0);
+    EXPECT_EQ(block.substr(0, 7), "1000011");
+    EXPECT_EQ(block.substr(19, 12), "000000000500");
+
+    EXPECT_EQ(screen.main, QStringLiteral("Transaction completed"));
+    EXPECT_FALSE(screen.red);
+    ASSERT_TRUE(screen.booked);
+    EXPECT_EQ(screen.booked->action, QStringLiteral("Added"));
+    EXPECT_EQ(screen.booked->transactionText, QStringLiteral("5"));
+    EXPECT_EQ(screen.booked->balanceText, QStringLiteral("1255"));
+    EXPECT_EQ(screen.booked->transactionCount, QStringLiteral("13"));
+    EXPECT_EQ(screen.booked->lastTransaction, QStringLiteral("4-3-2024 09:30"));
+    EXPECT_EQ(screen.booked->totalSum, QStringLiteral("\u20ac 161,00")); // 156,00 + 500 cents
+    EXPECT_EQ(screen.booked->cardHeader, QStringLiteral("Card 100001"));
+    EXPECT_EQ(screen.booked->resultHeight, 127);
+    EXPECT_TRUE(screen.finished);
+    EXPECT_FALSE(screen.busy);
+    EXPECT_TRUE(screen.cardInputRestarted);
+    ASSERT_EQ(receipt.handedOver.size(), 1u);
+    EXPECT_EQ(receipt.handedOver[0].newBalance, 1255);
+    EXPECT_EQ(receipt.note, QString());
+    EXPECT_EQ(sounds.waves, QStringList{QStringLiteral("NOTIFY")});
+    EXPECT_EQ(sounds.tones.size(), 1u);
+}
+
+TEST_F(BookingFlowTest, ChipBalanceTerminalConvertsAndTakesTheSponsorShare)
+{
+    settings.club2control = true;
+    settings.SPONSORPERCENTAGE = 10;
+    request.enteredValue = 1234; // 12.34
+    ports.chip = &noChip;
+    transport.answers.push_back(std::string("SUCCESS=1261;BOOKED=11"));
+    const BookingOutcome o = book();
+
+    EXPECT_EQ(o.value, 11);
+    EXPECT_EQ(o.sponsorShare, 1);
+    const std::string block = sentBlock(0);
+    EXPECT_EQ(block.substr(19, 12), "000000000011");
+    EXPECT_EQ(block.substr(130, 1), "0"); // the terminal computed the reward
+    ASSERT_TRUE(screen.booked);
+    EXPECT_EQ(screen.booked->sponsorText, QStringLiteral("1"));
+    EXPECT_EQ(screen.booked->resultHeight, 160);
+}
+
+TEST_F(BookingFlowTest, ChipBalanceTerminalRefusesAnAmountThatEarnsNothing)
+{
+    settings.club2control = true;
+    settings.SPONSORPERCENTAGE = 10;
+    request.enteredValue = 99;
+    EXPECT_EQ(book().end, BookingOutcome::End::StoppedFree);
+    EXPECT_TRUE(transport.requests.empty());
+    EXPECT_EQ(screen.main, QStringLiteral("Input too small"));
+    EXPECT_EQ(screen.panel, screen.main);
+    EXPECT_TRUE(screen.red);
+    EXPECT_EQ(screen.commit, CommitState::Hidden);
+    EXPECT_FALSE(screen.busy);
+    EXPECT_EQ(sounds.waves, QStringList{QStringLiteral("DIALOG")});
+}
+
+TEST_F(BookingFlowTest, LinkedCardRedemptionSendsTheLinkedCreditFirst)
+{
+    settings.ProjectCode = "900406";
+    request.card.cardNumber = 100123;
+    request.add = false;
+    request.enteredValue = 1000;
+    request.pointsInput = false;
+    transport.answers = {std::string("SUCCESS=50;BOOKED=50"), std::string("SUCCESS=250;BOOKED=1000")};
+    book();
+
+    ASSERT_EQ(transport.requests.size(), 2u);
+    const std::string linked = sentBlock(0);
+    const std::string main = sentBlock(1);
+    EXPECT_EQ(linked.substr(0, 7), "0001231");
+    EXPECT_EQ(linked.substr(7, 12), "000000001250"); // the balance of the main card
+    EXPECT_EQ(linked.substr(19, 12), "000000000050");
+    EXPECT_EQ(main.substr(0, 7), "1001230");
+    EXPECT_EQ(main.substr(19, 12), "000000001000");
+    EXPECT_EQ(main.substr(79, 16), "0000010000000100"); // points per unit and reward unit 100
+    EXPECT_EQ(linked.substr(79, 16), main.substr(79, 16));
+    EXPECT_EQ(main.substr(120, 1), "1");   // amount kind of the main block (points input off)
+    EXPECT_EQ(linked.substr(120, 1), "0"); // always "0" for the linked card
+}
+
+TEST_F(BookingFlowTest, LinkedCardAddsGetTenPercentAndSmallCardsShowPlainNumbers)
+{
+    settings.ProjectCode = "900406";
+    request.card.cardNumber = 100123;
+    request.enteredValue = 1000;
+    transport.answers.push_back(std::string("SUCCESS=2350;BOOKED=1100"));
+    request.currencyDisplay = true;
+    book();
+    EXPECT_EQ(sentBlock(0).substr(19, 12), "000000001100");
+    EXPECT_EQ(screen.booked->balanceText, QStringLiteral("\u20ac 23,50"));
+
+    request.card.cardNumber = 123;
+    transport.answers.push_back(std::string("SUCCESS=2350;BOOKED=1000"));
+    book();
+    EXPECT_EQ(sentBlock(1).substr(19, 12), "000000001000");
+    EXPECT_EQ(screen.booked->balanceText, QStringLiteral("2350"));
+}
+
+TEST_F(BookingFlowTest, NotSentSaysSoAndFreesThePanel)
+{
+    transport.answers.push_back(protocol::ServiceError::Kind::NotSent);
+    EXPECT_EQ(book().end, BookingOutcome::End::NotSent);
+    EXPECT_EQ(screen.main, QStringLiteral("No connection: the transaction was not made."));
+    EXPECT_TRUE(screen.red);
+    EXPECT_EQ(screen.panel, screen.main);
+    EXPECT_FALSE(screen.busy);
+    EXPECT_EQ(screen.commit, CommitState::ShownEnabled);
+    EXPECT_FALSE(screen.locked);
+    EXPECT_EQ(sounds.waves, QStringList{QStringLiteral("DIALOG")});
+    EXPECT_EQ(transport.requests.size(), 1u); // never resent
+}
+
+TEST_F(BookingFlowTest, SentWithoutReplyLeavesTheOutcomeToBeChecked)
+{
+    for (auto kind : {protocol::ServiceError::Kind::NoReply, protocol::ServiceError::Kind::HttpStatus,
+                      protocol::ServiceError::Kind::TooLarge}) {
+        screen = ScreenState();
+        transport.requests.clear();
+        transport.answers.push_back(kind);
+        request.language = 0;
+        EXPECT_EQ(book().end, BookingOutcome::End::OutcomeUnknown);
+        EXPECT_EQ(screen.main,
+                  QStringLiteral("Geen antwoord van de server: controleer het saldo voordat u opnieuw boekt."));
+        EXPECT_TRUE(screen.red);
+        EXPECT_EQ(screen.commit, CommitState::DisabledShown);
+        EXPECT_TRUE(screen.busy);
+        EXPECT_TRUE(screen.locked);
+        EXPECT_EQ(transport.requests.size(), 1u);
+    }
+}
+
+TEST_F(BookingFlowTest, ReplyThatIsNeitherSuccessNorRefusalIsAnUnknownOutcome)
+{
+    transport.answers.push_back(std::string("<html>gateway</html>"));
+    EXPECT_EQ(book().end, BookingOutcome::End::OutcomeUnknown);
+    EXPECT_TRUE(screen.locked);
+    EXPECT_FALSE(screen.booked);
+}
+
+TEST_F(BookingFlowTest, LinkedCreditSentButMainNotSentIsUnknown)
+{
+    settings.ProjectCode = "900406";
+    request.card.cardNumber = 100123;
+    request.add = false;
+    transport.answers = {std::string("SUCCESS=50;BOOKED=25"), protocol::ServiceError::Kind::NotSent};
+    EXPECT_EQ(book().end, BookingOutcome::End::OutcomeUnknown);
+}
+
+TEST_F(BookingFlowTest, ServiceRefusalsShowTheirTexts)
+{
+    struct Case {
+        const char *reply;
+        const char *main;
+        const char *panel;
+    };
+    const Case cases[] = {
+        {"ERROR=400", "Insufficient balance", "Insufficient balance"},
+        {"ERROR=327", "Redemption is only possible with registered cards",
+         "Redemption is only possible with registered cards"},
+        {"ERROR=147", "There are not enough points available", "Reorder points please"},
+        {"ERROR=999", "Error 999", "Error 999"},
+        {"ERROR=452", "", ""},
+    };
+    for (const Case &c : cases) {
+        screen = ScreenState();
+        sounds.clear();
+        transport.answers.push_back(std::string(c.reply));
+        EXPECT_EQ(book().end, BookingOutcome::End::Replied) << c.reply;
+        EXPECT_EQ(screen.main, QString::fromLatin1(c.main)) << c.reply;
+        EXPECT_EQ(screen.panel, QString::fromLatin1(c.panel)) << c.reply;
+        EXPECT_TRUE(screen.red) << c.reply;
+        EXPECT_TRUE(screen.finished) << c.reply;
+        EXPECT_FALSE(screen.booked) << c.reply;
+        EXPECT_EQ(sounds.waves, QStringList{QStringLiteral("DIALOG")}) << c.reply;
+    }
+    EXPECT_EQ(dialogs.messages.back(), QStringLiteral("Er mag maximaal 5 keer van deze actie gebruik gemaakt worden"));
+}
+
+TEST_F(BookingFlowTest, TwoTransactionsTodayStopsWithADialog)
+{
+    transport.answers.push_back(std::string("ERROR=4501"));
+    EXPECT_EQ(book().end, BookingOutcome::End::Stopped);
+    EXPECT_EQ(screen.main, QStringLiteral("Transaction cancelled"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("Today already 2 transactions were made on this location with card "
+                                                  "number 100001.\r\n\r\nTransaction will be cancelled"));
+    EXPECT_TRUE(screen.busy);
+    EXPECT_FALSE(screen.finished);
+}
+
+TEST_F(BookingFlowTest, EntranceTerminalRegistersAVisit)
+{
+    settings.programtype = QStringLiteral("entrance");
+    transport.answers.push_back(std::string("SUCCESS=13"));
+    EXPECT_EQ(book().end, BookingOutcome::End::Visit);
+    EXPECT_TRUE(transport.requests[0].starts_with("/SW2012/Visits/Visits1.dll/?"));
+    ASSERT_TRUE(screen.visit);
+    EXPECT_EQ(screen.visit->visitCount, QStringLiteral("13"));
+    EXPECT_EQ(screen.visit->lastVisit, QStringLiteral("1-3-2024 (3 dni)"));
+    EXPECT_EQ(screen.visit->status, QStringLiteral("Visit is registered"));
+    EXPECT_FALSE(screen.booked);
+
+    screen = ScreenState();
+    transport.answers.push_back(std::string("ERROR=201"));
+    book();
+    EXPECT_EQ(screen.main, QStringLiteral("Visitor is already registered today"));
+}
+
+TEST_F(BookingFlowTest, NothingIsSentForValuesBelowOneOrNegativeBalances)
+{
+    request.enteredValue = 0;
+    EXPECT_EQ(book().end, BookingOutcome::End::NotStarted);
+    request.enteredValue = 5;
+    request.card.balance = -1;
+    EXPECT_EQ(book().end, BookingOutcome::End::NotStarted);
+    EXPECT_TRUE(transport.requests.empty());
+    EXPECT_FALSE(screen.busy);
+}
+
+TEST_F(BookingFlowTest, ChipCardThatRefusesTheCodeIsNotBooked)
+{
+    settings.cardreadertype = 1;
+    chip.responses.push_back("63 C2");
+    EXPECT_EQ(book().end, BookingOutcome::End::StoppedFree);
+    EXPECT_EQ(chip.commands, std::vector<std::string>{"FF20000003A1B2C3"});
+    EXPECT_TRUE(transport.requests.empty());
+    EXPECT_EQ(screen.main, QStringLiteral("Card invalid or not readible"));
+    EXPECT_FALSE(screen.busy);
+}
+
+TEST_F(BookingFlowTest, ChipBalanceTerminalWritesTheNewBalanceBeforeSending)
+{
+    settings.cardreadertype = 1;
+    settings.club2control = true;
+    settings.ProjectCode = "090130";
+    request.card.chipCardState = 1; // balance read from the chip: no pre-check
+    request.enteredValue = 1234;
+    chip.responses = {"9000", "9000"};
+    transport.answers.push_back(std::string("SUCCESS=1262;BOOKED=12"));
+    EXPECT_EQ(book().end, BookingOutcome::End::Replied);
+    ASSERT_EQ(chip.commands.size(), 2u);
+    EXPECT_EQ(chip.commands[1], "FFD6002717" "00" "ED" "100001" "0004EE" "0004E2" "090130" "0004EE" "000C" "FF000000");
+
+    chip.responses = {"9000", "6581"};
+    transport.requests.clear();
+    EXPECT_EQ(book().end, BookingOutcome::End::Stopped);
+    EXPECT_EQ(screen.main, QStringLiteral("Error writing data"));
+    EXPECT_TRUE(transport.requests.empty());
+}
+
+TEST_F(BookingFlowTest, GiftCardDialogsChooseTheCompanyOrStop)
+{
+    request.card.cardType = 2;
+    request.card.balance = 0;
+    settings.showcompanies = 1;
+    transport.answers.push_back(std::string("SUCCESS=500;BOOKED=500"));
+    book();
+    EXPECT_EQ(sentBlock(0).substr(137, 4), "0002");
+
+    dialogs.confirmGift = false;
+    sounds.clear();
+    EXPECT_EQ(book().end, BookingOutcome::End::Stopped);
+    EXPECT_EQ(sounds.waves, QStringList{QStringLiteral("DIALOG")});
+}
+
+TEST_F(BookingFlowTest, NoSoundsWhenSoundIsOff)
+{
+    framework::sounds::setEnabled(false);
+    transport.answers = {std::string("SUCCESS=1255;BOOKED=5"), std::string("ERROR=400")};
+    book();
+    book();
+    EXPECT_TRUE(sounds.waves.isEmpty());
+    EXPECT_TRUE(sounds.tones.isEmpty());
+}
+
+} // namespace
+} // namespace transactions

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "TransactHost.h"
+
+#include <AmountEntry.h>
+#include <BookingFlow.h>
+#include <ConfirmAmount.h>
+#include <EntryRules.h>
+#include <PriceBarcode.h>
+#include <ProjectDeviations.h>
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace transactions {
+
+// What the panel works with. The host must outlive the panel.
+struct TransactEnvironment {
+    TransactHost *host = nullptr;
+    std::shared_ptr<BookingTransport> transport;
+    std::shared_ptr<ChipReader> chip = std::make_shared<NullChipReader>();
+    std::shared_ptr<ReceiptHandOver> receipt = std::make_shared<NullReceiptHandOver>();
+    // Message dialogs; the framework's TPDialog when empty.
+    std::shared_ptr<BookingDialogs> dialogs;
+    std::shared_ptr<PartnerGates> gates = std::make_shared<NullPartnerGates>();
+    std::shared_ptr<const terminal::mainloop::Clock> clock = std::make_shared<terminal::mainloop::SystemClock>();
+    protocol::Scrambler scrambler{{}};
+    FormatAmountFn formatAmount;
+    std::function<std::string(std::string_view projectCode)> chipSecurityCode;
+    std::string developmentTraceFile;
+    // The fuel-station category dialog; the step is left out while it is empty.
+    CategoryDialogFn categoryDialog;
+    // The keypad dialog for a paid amount: its text on Ok, nothing on cancel. TfrmKeyPad when empty.
+    std::function<std::optional<QString>(QWidget *parent)> askPaidAmount;
+};
+
+// The transaction panel beside the customer view: direction, amount entry on the keypad or the
+// keyboard, price barcodes, ConfirmAmount, CommitBooking, Book and the result. Controls carry
+// their names (btnAdd, edtInput, BtnCommit, ...) as objectName, so tests and the main window find them.
+class TfrmTransact : public QWidget, private BookingScreen {
+    Q_OBJECT
+
+public:
+    static constexpr int kPanelHeight = 490;
+    static constexpr int kBarcodeFocusMs = 100;
+    static constexpr int kBarcodeGapMs = 300;
+
+    explicit TfrmTransact(TransactEnvironment env, QWidget *parent = nullptr);
+    ~TfrmTransact() override;
+
+    // --- Run by the main window
+    // After a card was found: captions, entry emptied for the card's mode, panel enabled.
+    void ResetForCard(const BookingCard &card);
+    // The main window's reset to idle.
+    void ResetEntry();
+    // The main window's reset (before every card lookup and at the return to idle) clears the
+    // booking busy mark and re-enables the commit button first; a booking that stopped half-way
+    // (an unknown outcome, a cancelled gift dialog) keeps the panel locked until then.
+    void clearBusyMark();
+    // When the panel opens for the card (after ResetForCard and the project rules).
+    void FormShow();
+    // The captions of the current language.
+    void ApplyCaptions();
+    // The form's key preview; the main window calls it while amount mode is on. True when the
+    // key was taken.
+    bool FormKeyDown(QKeyEvent *event);
+    // lblHeader ("Saldo").
+    void setHeader(const QString &text);
+
+    // --- Booking
+    void ConfirmAmount();
+    void CommitBooking();
+    // Books the entered value in the current direction.
+    BookingOutcome Book();
+    // For callers that book a preset value (project rules, product scanner, bonus dialog, chip
+    // renewal): sets the direction and the entered value, then Book.
+    BookingOutcome bookPreset(bool add, long long value, int chipCardState = 0);
+    // The project rules lift the minimum-reward check.
+    void setRewardExemption(bool exempt) { m_rewardExemption = exempt; }
+    // The Pelican bonus dialog's choice (articles for "1 punt" and "5 punten").
+    void setPelicanBonus(int bonusA, int bonusB);
+
+    // --- Event handlers
+    void btnAddClick();
+    void btnSubtractClick();
+    void btnNbrsClick(int digit);
+    void btnCommaClick();
+    void btnClearClick();
+    void btnUpgradeClick();
+    void TimerBarcodeTimer();
+    void TimerTimeOutTimer();
+
+    // --- State
+    bool busy() const { return m_busy; }
+    bool addMode() const { return m_add; }
+    long long enteredValue() const { return m_enteredValue; }
+    const AmountEntry &entry() const { return m_entry; }
+    const BookingCard &card() const { return m_card; }
+    const CardEntryModes &entryModes() const { return m_modes; }
+    const BookingOutcome &lastOutcome() const { return m_lastOutcome; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // BookingScreen
+    void setBusy(bool busy) override;
+    void setCommit(CommitState state) override;
+    void prepareToSend() override;
+    void setMainStatus(const std::optional<QString> &text, bool red) override;
+    QString mainStatus() const override;
+    void setPanelStatus(const QString &text) override;
+    void resetAfterReply() override;
+    MainFields mainFields() const override;
+    void showBooked(const BookedView &view) override;
+    void showVisit(const VisitView &view) override;
+    void finishBooking(bool applyProjectRules, bool restartCardInput) override;
+    void lockUntilNextLookup() override;
+
+    void buildControls();
+    const terminal::TerminalSettings &settings() const;
+    int language() const;
+    ProjectDeviations deviations() const;
+    EntryMode modeFor(bool add) const;
+    void setEntryMode(EntryMode mode);
+    void showEntry();
+    void refuse(const std::optional<QString> &text);
+    void hideConfirmation();
+    void placeCommit(CommitPlacement placement);
+    void lockOverLongEntry(bool fieldHadFocus);
+    bool typeDigitKey(int digit);
+    void edtBarcodeKeyDown(QKeyEvent *event);
+    bool edtInputFocus(QEvent *event);
+    void startBarcodeEntry(bool keypadKept);
+    void applyProfXLayout();
+
+    TransactEnvironment m_env;
+    TransactHost *m_host;
+    std::shared_ptr<BookingDialogs> m_dialogs;
+
+    AmountEntry m_entry;
+    BookingCard m_card;
+    CardEntryModes m_modes;
+    bool m_add = true;
+    long long m_enteredValue = 0;
+    bool m_busy = false;
+    bool m_keypadKept = false;
+    bool m_rewardExemption = false;
+    int m_bonusA = 0;
+    int m_bonusB = 0;
+    QString m_barcodeBuffer;
+    std::unique_ptr<BarcodeKeyReader> m_barcodeReader;
+    BookingOutcome m_lastOutcome;
+    QMetaObject::Connection m_focusWatch;
+
+    QWidget *m_pnlFTP = nullptr;
+    QWidget *m_pnlMethod = nullptr;
+    QPushButton *m_btnAdd = nullptr;
+    QPushButton *m_btnSubtract = nullptr;
+    QLabel *m_lblMethod = nullptr;
+    QLabel *m_lblHeader = nullptr;
+    QWidget *m_pnlCalc = nullptr;
+    QLineEdit *m_edtInput = nullptr;
+    QLabel *m_lblPayBack = nullptr;
+    QPushButton *m_btnDigits[10] = {};
+    QPushButton *m_BtnComma = nullptr;
+    QPushButton *m_btnClear = nullptr;
+    QPushButton *m_btnOk = nullptr;
+    QLabel *m_lblNote = nullptr;
+    QLineEdit *m_edtNote = nullptr;
+    QFrame *m_ShapeNote = nullptr;
+    QPushButton *m_BtnCommit = nullptr;
+    QLabel *m_lblStatus = nullptr;
+    QPushButton *m_btnConvertGiftCard = nullptr;
+    QPushButton *m_btnPelicanBonus = nullptr;
+    QPushButton *m_btnUpgrade = nullptr;
+    QLineEdit *m_edtBarcode = nullptr;
+    QTimer *m_TimerBarcode = nullptr;
+    QTimer *m_TimerTimeOut = nullptr;
+    QWidget *m_pnlResult = nullptr;
+    QLabel *m_lblAction = nullptr;
+    QLineEdit *m_edtTransaction = nullptr;
+    QLabel *m_lblBalance = nullptr;
+    QLineEdit *m_edtBalance = nullptr;
+    QLabel *m_lbl_Sponsor = nullptr;
+    QLineEdit *m_edtSponsor = nullptr;
+};
+
+} // namespace transactions
