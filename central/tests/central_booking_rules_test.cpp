@@ -69,6 +69,13 @@ struct RuleCase {
     long long newBalance;
 };
 
+// Test names show the case label, not the bytes of the case.
+void PrintTo(const RuleCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+
 class BookingRules : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(BookingRules, decide)

@@ -22,6 +22,13 @@ struct LookupCase {
     const char *expectedCode;
 };
 
+// Test names show the case label, not the bytes of the case.
+void PrintTo(const LookupCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+
 class CardLookupSplit : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(CardLookupSplit, bestCandidateIsTheSplitTheTerminalMade)
