@@ -410,7 +410,8 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
             bookedView({&r, &s, reply, value, sponsorShare, screen.mainFields(), now, ports.formatAmount});
         screen.showBooked(view);
         if (r.printReceipts)
-            ports.receipt->handOver({now, card.cardNumber, card.balance, value, reply.booked, reply.newBalance});
+            ports.receipt->handOver({now, card.cardNumber, r.add, r.currencyDisplay, card.balance, value, reply.booked,
+                                     reply.newBalance});
         framework::sounds::play(r.add ? QStringLiteral("notify") : QStringLiteral("reminder"));
     } else if (const auto text = serviceCodeText(
                    reply.code, language, amountOrInteger(s.requiredbalance, r.currencyDisplay, ports.formatAmount))) {

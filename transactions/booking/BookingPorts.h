@@ -43,6 +43,8 @@ public:
 struct ReceiptBooking {
     QDateTime date;
     long long cardNumber = 0;
+    bool add = true;              // add or subtract mode
+    bool balanceIsMoney = false;  // the balance is money in cents (currency display)
     long long oldBalance = 0;
     long long enteredValue = 0;
     long long booked = 0;
