@@ -4,7 +4,13 @@
 #include "Branding.h"
 #include "OnScreenKeyboard.h"
 
+#include <CardNumberSearch.h>
+#include <CustomerPanel.h>
+#include <GiftCardPanel.h>
+#include <LanguageTexts.h>
 #include <MainLoopRules.h>
+#include <SpecialPanel.h>
+#include <VehiclePanel.h>
 
 #include <fade/TPFade.h>
 #include <frame/TPWindowBar.h>
@@ -39,6 +45,13 @@ constexpr int kTimeoutInterval = 500;
 constexpr int kFinishedBookingInterval = 5000;
 constexpr int kRestoreInterval = 100;
 constexpr int kKeyInputInterval = 200;
+
+// The status row above the footer: the status line at the left, the reset and cancel buttons at
+// the right.
+constexpr int kStatusRowHeight = 48;
+constexpr int kStatusRowGap = 12;
+
+constexpr LanguageTexts kLoadingText{{u"Bezig met laden...", u"Loading..."}};
 
 QToolButton *footerButton(QWidget *parent, const char *name, const QString &symbol, const QString &hint)
 {
@@ -91,6 +104,10 @@ TfrmMain::TfrmMain(MainWindowEnvironment env, QWidget *parent)
         m_keyboardChosen = false;
     });
     connect(m_pnlKeyboard, &OnScreenKeyboard::moved, this, [this] { m_keyboardLeft = m_pnlKeyboard->x(); });
+
+    // Card data and the hand lookup go to the card lookup once start-up has created it.
+    connect(this, &TfrmMain::cardDataReceived, this, &TfrmMain::handleCardData);
+    connect(this, &TfrmMain::handLookupRequested, this, &TfrmMain::handLookup);
 
     // Key presses and mouse presses anywhere in this window pass here first (activity,
     // shortcuts, the service gesture).
@@ -158,8 +175,10 @@ void TfrmMain::buildClientArea()
 
     m_lblStatus = new QLabel(m_client);
     m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    m_lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_lblStatus->setWordWrap(true);
     QFont statusFont = m_lblStatus->font();
-    statusFont.setPointSize(16);
+    statusFont.setPointSize(14);
     statusFont.setBold(true);
     m_lblStatus->setFont(statusFont);
 
@@ -246,9 +265,21 @@ void TfrmMain::buildFooter()
     m_btnMonitor = footerButton(m_footer, "btnMonitor", QStringLiteral("\u2750"), QString());
     m_btnKeyboard = footerButton(m_footer, "btnKeyboard", QStringLiteral("\u2328"), QString());
     m_btnKeyboard->hide();
-    for (QToolButton *button : {m_btnTimeout, m_btnSound, m_btnMonitor, m_btnKeyboard})
+    // Switches between barcode and chip-card input where the project allows it; it takes clicks
+    // once the chip-card reader can be switched to.
+    m_btnSwitchCardType = footerButton(m_footer, "btnSwitchCardType", QStringLiteral("\u21C4"), QString());
+    m_btnSwitchCardType->setEnabled(false);
+    m_btnSwitchCardType->hide();
+    for (QToolButton *button : {m_btnTimeout, m_btnSound, m_btnMonitor, m_btnKeyboard, m_btnSwitchCardType})
         layout->addWidget(button);
     layout->addStretch(1);
+    // The brand image of the project's partner programme, at the right.
+    m_imgProjectBrand = new framework::TPFade(m_footer);
+    m_imgProjectBrand->setObjectName(QStringLiteral("imgProjectBrand"));
+    m_imgProjectBrand->setPicture(brandPicture(QStringLiteral("Brightsave")));
+    m_imgProjectBrand->setFixedSize(m_imgProjectBrand->sizeHint());
+    m_imgProjectBrand->hide();
+    layout->addWidget(m_imgProjectBrand);
     connect(m_btnTimeout, &QToolButton::clicked, this, &TfrmMain::timeoutButtonClicked);
     connect(m_btnSound, &QToolButton::clicked, this, &TfrmMain::soundButtonClicked);
     connect(m_btnMonitor, &QToolButton::clicked, this, &TfrmMain::monitorButtonClicked);
@@ -263,6 +294,15 @@ void TfrmMain::buildFooter()
     m_imgBrand2->setObjectName(QStringLiteral("imgBrand2"));
     m_imgBrand2->setPicture(brandPicture(QString::fromUtf16(kProgramTitle)));
     m_imgBrand2->hide();
+
+    // The organisation's available points, centred in the footer (65-series level projects).
+    m_lblAvailablePoints = new QLabel(m_footer);
+    m_lblAvailablePoints->setObjectName(QStringLiteral("lblAvailablePoints"));
+    m_lblAvailablePoints->setAlignment(Qt::AlignCenter);
+    QFont pointsFont = m_lblAvailablePoints->font();
+    pointsFont.setBold(true);
+    m_lblAvailablePoints->setFont(pointsFont);
+    m_lblAvailablePoints->hide();
 }
 
 QTimer *TfrmMain::makeTimer(const char *name, int interval, bool singleShot)
@@ -320,30 +360,51 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
 
 void TfrmMain::arrangeClient()
 {
+    if (!m_footer)
+        return; // still being built
     const int w = m_client->width();
     const int h = m_client->height();
-    m_lblStatus->setGeometry(kMargin, 10, w - 2 * kMargin, 40);
-    m_edtCardNumber->setGeometry(kMargin, 60, 200, 28);
-    m_edtProjectCode->setGeometry(kMargin + 210, 60, 90, 28);
-    m_btnLookup->setGeometry(kMargin + 310, 60, 100, 28);
 
     m_footer->setGeometry(0, h - kFooterHeight, w, kFooterHeight);
+    // The available points in the middle of the footer; the brand images beside them then.
+    const int pointsWidth = m_lblAvailablePoints->isVisibleTo(m_footer)
+        ? m_lblAvailablePoints->sizeHint().width() + 16
+        : 0;
+    m_lblAvailablePoints->setGeometry((w - pointsWidth) / 2, 0, pointsWidth, kFooterHeight);
     for (framework::TPFade *brand : {m_imgBrand, m_imgBrand2}) {
         const QSize size = brand->sizeHint();
-        brand->setGeometry((w - size.width()) / 2, (kFooterHeight - size.height()) / 2, size.width(), size.height());
+        const int left = pointsWidth > 0 ? (w + pointsWidth) / 2 + 16 : (w - size.width()) / 2;
+        brand->setGeometry(left, (kFooterHeight - size.height()) / 2, size.width(), size.height());
     }
     if (m_imgBrand2->isVisible())
         m_imgBrand->move(m_imgBrand->x() - m_imgBrand->width() / 2 - 8, m_imgBrand->y());
     if (m_imgBrand2->isVisible())
         m_imgBrand2->move(m_imgBrand2->x() + m_imgBrand2->width() / 2 + 8, m_imgBrand2->y());
 
-    const QSize button(140, 48);
-    m_btnCancel->setGeometry(w - kMargin - button.width(), h - kFooterHeight - button.height() - 12, button.width(),
-                             button.height());
-    m_btnReset->setGeometry(m_btnCancel->x() - button.width() - 12, m_btnCancel->y(), button.width(), button.height());
+    // The status row just above the footer: hand-lookup fields (when shown) and the status line
+    // at the left, the reset and cancel buttons at the right.
+    const QSize button(140, kStatusRowHeight);
+    const int rowTop = h - kFooterHeight - kStatusRowHeight - kStatusRowGap;
+    m_btnCancel->setGeometry(w - kMargin - button.width(), rowTop, button.width(), button.height());
+    m_btnReset->setGeometry(m_btnCancel->x() - button.width() - kStatusRowGap, rowTop, button.width(),
+                            button.height());
+    const int fieldTop = rowTop + (kStatusRowHeight - 28) / 2;
+    m_edtCardNumber->setGeometry(kMargin, fieldTop, 160, 28);
+    int statusLeft = kMargin;
+    if (m_edtProjectCode->isVisibleTo(m_client)) {
+        m_edtProjectCode->setGeometry(kMargin + 170, fieldTop, 80, 28);
+        m_btnLookup->setGeometry(kMargin + 260, fieldTop, 100, 28);
+    } else {
+        m_btnLookup->setGeometry(kMargin + 170, fieldTop, 100, 28);
+    }
+    if (m_btnLookup->isVisibleTo(m_client))
+        statusLeft = m_btnLookup->geometry().right() + 1 + kStatusRowGap;
+    m_lblStatus->setGeometry(statusLeft, rowTop, m_btnReset->x() - kStatusRowGap - statusLeft, kStatusRowHeight);
+
     m_lblTimeout->setGeometry(w - kMargin - 120, m_btnCancel->y() - 80, 120, 64);
     m_pnlLoading->setGeometry((w - 320) / 2, (h - 90) / 2, 320, 90);
     placeLogo();
+    placeCardPanels();
 }
 
 void TfrmMain::placeLogo()
@@ -387,6 +448,7 @@ QString TfrmMain::currencyText() const
 
 void TfrmMain::setStatus(const QString &text, StatusColour colour)
 {
+    m_statusColour = colour;
     m_lblStatus->setText(text);
     QPalette pal = m_lblStatus->palette();
     pal.setColor(QPalette::WindowText, colour == StatusColour::Red ? kRed : kNavy);
@@ -409,8 +471,10 @@ void TfrmMain::clearStatus()
     setStatus(QString(), StatusColour::Navy);
 }
 
-void TfrmMain::showLoading()
+void TfrmMain::showLoading(const QString &text)
 {
+    if (auto *loading = m_pnlLoading->findChild<QLabel *>(QStringLiteral("lblLoading")))
+        loading->setText(text.isEmpty() ? kLoadingText.pick(m_settings.LanguageId) : text);
     m_pnlLoading->show();
     m_pnlLoading->raise();
     m_pnlLoading->repaint();
@@ -426,9 +490,8 @@ void TfrmMain::hideLoading()
 void TfrmMain::Reset()
 {
     // The one reset of the main screen. Panels of later features add their clearing here:
-    // customer display welcome text, amount mode, vehicle panel, customer and special panels,
-    // photo, transaction form, receipt button, product scan, birthday picture, link button,
-    // gift-card panel, save/cancel/edit buttons, blocked label, warning, customer fields.
+    // customer display welcome text, amount mode, photo, transaction form, receipt button,
+    // product scan, warning.
     const mainloop::MainLoopRule &rule = mainloop::mainLoopRule(m_settings.ProjectCode);
     if (m_settings.barcodeMode())
         m_edtInput->setFocus();
@@ -450,6 +513,24 @@ void TfrmMain::Reset()
     if (m_settings.CONTRIBUTION <= 0)
         clearStatus();
     hideLoading();
+    // The card record, the customer, gift-card, special and vehicle panels with their buttons
+    // and fields, and what the last card asked of the transaction form.
+    if (m_flow) {
+        m_flow->reset();
+    } else {
+        for (QWidget *panel : std::initializer_list<QWidget *>{m_pnlCustomer, m_pnlGiftCard, m_pnlSpecial, m_pnlVehicle})
+            if (panel)
+                panel->hide();
+    }
+    m_screen.customerPanelShown = false;
+    m_screen.giftCardPanelShown = false;
+    m_screen.cardHasCustomer = false;
+    m_screen.newCustomerBeingTyped = false;
+    m_screen.saveEnabled = false; // the save button hides with the panel
+    m_requestedForm = FormMode::None;
+    m_transactionFormStatus.clear();
+    m_transactionHeader.reset();
+    m_requestedPhoto.clear();
     fitBar();
 }
 

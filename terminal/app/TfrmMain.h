@@ -3,6 +3,11 @@
 #include "StartupSequence.h"
 #include "TerminalSettings.h"
 
+#include <CardLookupFlow.h>
+#include <LookupDecision.h>
+#include <ProjectLayout.h>
+#include <RewardHeader.h>
+
 #include <Clock.h>
 #include <InactivityTimeout.h>
 #include <MainScreenState.h>
@@ -17,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -32,8 +38,13 @@ class TPWindowBar;
 
 namespace terminal {
 
+class CardNumberSearch;
+class CustomerPanel;
+class GiftCardPanel;
 class OnScreenKeyboard;
+class SpecialPanel;
 class TfrmMain;
+class VehiclePanel;
 
 // What the main window needs from outside; tests replace the parts they drive.
 struct MainWindowEnvironment {
@@ -71,7 +82,11 @@ struct MainWindowEnvironment {
 //    look at; set them where the panels open and close, then call updateTimeoutTimer().
 //  - setStatus()/showRefusal()/showSuccess(): the status line; showLoading()/hideLoading()
 //    around every service call.
-class TfrmMain : public QWidget {
+//
+// The card lookup (CardLookupFlow) is created once the settings are known; the window is its
+// host: it resets, shows the loading panel and the status line, and carries out the lookup's
+// decision (panels' flags, transaction form, reward header, keyboard, focus).
+class TfrmMain : public QWidget, public CardLookupHost {
     Q_OBJECT
 
 public:
@@ -87,7 +102,7 @@ public:
     explicit TfrmMain(MainWindowEnvironment env, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    const TerminalSettings &settings() const { return m_settings; }
+    const TerminalSettings &settings() const override { return m_settings; }
     TerminalSettings &settings() { return m_settings; }
     mainloop::MainScreenState &screenState() { return m_screen; }
     const mainloop::MainScreenState &screenState() const { return m_screen; }
@@ -110,9 +125,29 @@ public:
     void showSuccess(const QString &text);
     void clearStatus();
 
-    // The loading panel around a service call; showing it repaints the window once.
-    void showLoading();
+    // The loading panel around a service call; showing it repaints the window once. Without a
+    // text it shows the language's "Loading...".
+    void showLoading(const QString &text = QString());
     void hideLoading();
+
+    // --- Card lookup
+    // Nothing until start-up has the deployment (the service host and the scrambler).
+    CardLookupFlow *cardLookup() { return m_flow.get(); }
+    const CardLookupFlow *cardLookup() const { return m_flow.get(); }
+    // What the last lookup asked of the transaction form; it shows nothing until that form
+    // exists. Cleared by Reset().
+    FormMode requestedFormMode() const { return m_requestedForm; }
+    const QString &transactionFormStatus() const { return m_transactionFormStatus; }
+    const std::optional<QString> &transactionHeader() const { return m_transactionHeader; }
+    const QString &requestedPhotoFile() const { return m_requestedPhoto; }
+
+    // CardLookupHost
+    void resetScreen() override;
+    void beginServiceCall(const QString &loadingText) override;
+    void endServiceCall() override;
+    void showStatus(const std::optional<QString> &text, std::optional<terminal::StatusColour> colour,
+                    bool toTransactionForm) override;
+    void applyDecision(const LookupDecision &decision) override;
 
     // --- Sliding
     void startSlideUp();
@@ -187,6 +222,24 @@ private:
     void loadLogo(const QString &file);
     void placeLogo();
 
+    // Card lookup and its panels (TfrmMainCards.cpp)
+    void buildCardPanels();
+    void buildCardLookup(const StartupOutcome &outcome);
+    void applyFooterLayout(const ProjectLayout &layout);
+    void placeCardPanels();
+    void handleCardData(const QString &cardData);
+    void handLookup(const QString &cardNumber, const QString &projectCode);
+    // Hooks of the transaction form, the project rules and the photo panel, which come with
+    // their features; until then they record what the lookup asked for.
+    void openTransactionForm(FormMode mode, bool addDisabled);
+    void setTransactionFormStatus(const QString &text);
+    void setTransactionHeader(const RewardHeader &header);
+    void focusAmount();
+    void ApplyProjectRules();
+    void showPhoto(const QString &photoFile);
+    void afterCardSteps(const LookupDecision &decision);
+    QSize transactionFormSize() const;
+
     // Slides, minimise, wake (TfrmMainSlide.cpp)
     void slideUpTick();
     void slideDownTick();
@@ -251,7 +304,23 @@ private:
     QToolButton *m_btnSound = nullptr;
     QToolButton *m_btnMonitor = nullptr;
     QToolButton *m_btnKeyboard = nullptr;
+    QToolButton *m_btnSwitchCardType = nullptr;
+    QLabel *m_lblAvailablePoints = nullptr;
+    framework::TPFade *m_imgProjectBrand = nullptr;
     OnScreenKeyboard *m_pnlKeyboard = nullptr;
+
+    // The card panels and the lookup that fills them. The search outlives the flow.
+    CustomerPanel *m_pnlCustomer = nullptr;
+    GiftCardPanel *m_pnlGiftCard = nullptr;
+    SpecialPanel *m_pnlSpecial = nullptr;
+    VehiclePanel *m_pnlVehicle = nullptr;
+    std::unique_ptr<CardNumberSearch> m_search;
+    std::unique_ptr<CardLookupFlow> m_flow;
+    FormMode m_requestedForm = FormMode::None;
+    QString m_transactionFormStatus;
+    std::optional<QString> m_transactionHeader;
+    QString m_requestedPhoto;
+    StatusColour m_statusColour = StatusColour::Navy;
 
     QTimer *m_tmrStart = nullptr;
     QTimer *m_tmrBlend = nullptr;

@@ -168,6 +168,8 @@ void TfrmMain::setLookupFieldsShown(bool shown)
     m_btnLookup->setVisible(shown);
     // The project code field is for developers' workstations only.
     m_edtProjectCode->setVisible(shown && qEnvironmentVariableIsSet("STAMPWISE_DEVELOPMENT"));
+    // They sit in the status row, which makes room for them.
+    arrangeClient();
 }
 
 void TfrmMain::flushCardInput()

@@ -10,6 +10,7 @@
 #include <fade/TPFade.h>
 #include <frame/TPWindowBar.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -136,6 +137,12 @@ void TfrmMain::forceForeground()
         setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
+    // A modal dialog opened meanwhile (the customer search of a master card, a message) stays
+    // in front of the window that comes up.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void TfrmMain::fadeInLogo()

@@ -4,7 +4,6 @@
 #include "OnScreenKeyboard.h"
 
 #include <Captions.h>
-#include <LanguageTexts.h>
 #include <MainLoopRules.h>
 #include <TfrmSettings.h>
 #include <Trace.h>
@@ -19,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -28,9 +28,6 @@ namespace {
 
 constexpr int kNoGlyphLanguage = 4;
 constexpr int kStartupFailed = 1;
-
-// Texts of the loading panel.
-constexpr LanguageTexts kLoadingText{{u"Bezig met laden...", u"Loading..."}};
 
 } // namespace
 
@@ -50,6 +47,7 @@ void TfrmMain::startupStage1()
     }
     m_settings = std::move(outcome.settings);
     applySettings();
+    buildCardLookup(outcome);
     m_bar->setShowGlyph(m_settings.LanguageId != kNoGlyphLanguage);
 
     if (m_settings.employeeLogin() && m_env.employeeLogin) {
@@ -65,6 +63,8 @@ void TfrmMain::startupStage1()
 
     m_slide.placeAt(0);
     moveToSlideTop();
+    // Up as after a slide: the cancel button sends it down.
+    m_btnCancel->show();
     m_btnKeyboard->show();
     m_btnImage->setVisible(mainloop::offersImageButton(m_settings.ProjectCode));
     fitBar();
@@ -115,8 +115,6 @@ void TfrmMain::applyTranslations()
     applyLanguage(m_settings.LanguageId);
     framework::TPDialog::setLanguage(m_settings.LanguageId);
     applyCaptions(this, CaptionState{m_settings.isEntrance(), m_settings.sound});
-    if (auto *loading = m_pnlLoading->findChild<QLabel *>(QStringLiteral("lblLoading")))
-        loading->setText(kLoadingText.pick(m_settings.LanguageId));
     updateSoundHint();
 }
 

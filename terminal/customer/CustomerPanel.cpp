@@ -220,7 +220,7 @@ void CustomerPanel::buildHolderRows()
     number->setMaximumWidth(70);
     number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), number));
     auto *addition = addEdit("edtStreetNbrAdd");
-    addition->setMaximumWidth(60);
+    addition->setMaximumWidth(125); // room for its caption, "House no. addition" and the like
     addRow("street", addLabel("lblStreet"), {addEdit("edtStreet"), number, addition});
 
     m_edtPostcode = addEdit("edtPostcode");
@@ -318,7 +318,11 @@ void CustomerPanel::selectText(QComboBox *combo, const QString &text)
     if (!combo)
         return;
     const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findText(text, Qt::MatchFixedString));
+    const int index = text.isEmpty() ? -1 : combo->findText(text, Qt::MatchFixedString);
+    combo->setCurrentIndex(index);
+    // A stored text that is no entry of the list (a country written in another language) still
+    // shows, in the placeholder's grey, while nothing is selected.
+    combo->setPlaceholderText(index < 0 ? text : QString());
 }
 
 void CustomerPanel::applyLayout(const ProjectLayout &layout)
@@ -453,6 +457,7 @@ void CustomerPanel::clear()
     for (QComboBox *combo : findChildren<QComboBox *>()) {
         const QSignalBlocker blocker(combo);
         combo->setCurrentIndex(-1);
+        combo->setPlaceholderText(QString());
     }
     m_cbMailing->setChecked(false);
     m_memoInfo->clear();

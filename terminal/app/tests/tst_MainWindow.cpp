@@ -1,26 +1,34 @@
 // The main window on the offscreen platform: start-up stages, slides, the time-out, keys, the
 // service gesture, the card-data hook, the buttons that write the settings file and the end.
-// Timers are fired by hand and time comes from a manual clock.
+// Timers are fired by hand and time comes from a manual clock. Card lookups run against the
+// seeded reference service, started up as a shop's terminal starts.
 #include "ModalDriver.h"
 #include "OnScreenKeyboard.h"
 #include "SettingsTestSupport.h"
 #include "TfrmMain.h"
 #include "TfrmTimeout.h"
 
+#include <BarcodeHelper.h>
+#include <DeploymentConfig.h>
 #include <ReplyList.h>
+#include <RunningCentral.h>
 #include <TestSupport.h>
 #include <TfrmSettings.h>
 #include <Trace.h>
+#include <Translations.h>
 
 #include <dialogs/TPDialog.h>
+#include <dialogs/TfrmNewItem.h>
 #include <fade/TPFade.h>
 #include <frame/MainWindow.h>
 #include <frame/ModalResult.h>
 #include <frame/TPFooterButtons.h>
+#include <frame/TPFooterbar.h>
 #include <frame/TPWindowBar.h>
 #include <sounds/Sounds.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +43,7 @@
 
 #include <memory>
 
+using central::testing::RunningCentral;
 using framework::TPDialog;
 using framework::testing::clickKey;
 using framework::testing::expire;
@@ -42,6 +51,7 @@ using framework::testing::whenShown;
 using terminal::MainWindowEnvironment;
 using terminal::StartupOutcome;
 using terminal::TerminalSettings;
+using terminal::FormMode;
 using terminal::TfrmMain;
 using terminal::mainloop::ManualClock;
 using terminal::mainloop::SlideMachine;
@@ -71,6 +81,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -101,6 +113,17 @@ private Q_SLOTS:
     void exitAsksByLanguage();
     void statusLineColoursAndLoadingPanel();
 
+    // Card lookups against the reference service.
+    void cardsReadAtTheTerminal();
+    void newCustomerCardOpensTheRegistration();
+    void masterCardAsksForTheCustomersCard();
+    void barcodeOfAnotherProjectIsRefusedWithoutACall();
+    void handLookupThroughTheServiceGesture();
+    void noConnectionWhenTheServiceIsDown();
+    void resetAndCancelClearTheCard();
+    void panelsSitCleanlyOnCommonScreens();
+    void footerAndCaptionsFollowTheProject();
+
 private:
     // Creates, shows and starts the window with the given settings; both start-up stages run.
     TfrmMain &start(TerminalSettings settings = demoSettings(), bool runBlend = true);
@@ -113,6 +136,20 @@ private:
     // Fires a repeating timer until it stops (at most `limit` times).
     static int runUntilStopped(QTimer *t, int limit = 200);
     QString trace() const { return QString::fromStdString(ProgramFolderFixture::readFile(m_folder->root() + QStringLiteral("/debug.txt"))); }
+    // Starts the window as a shop's terminal starts: the real start-up against `central`.
+    TfrmMain &startAgainst(const RunningCentral &central);
+    // What a wedge reader does: the card's text into the hidden input field, then Enter.
+    void readCard(const QString &text);
+    // The text of an edit field, label or list by objectName.
+    QString fieldText(const char *name) const;
+    bool shown(const char *name) const
+    {
+        auto *widget = child<QWidget>(name);
+        return widget && widget->isVisible();
+    }
+    QColor statusColour() const { return child<QLabel>("lblStatus")->palette().color(QPalette::WindowText); }
+
+    std::unique_ptr<RunningCentral> m_central;
 
     std::unique_ptr<ProgramFolderFixture> m_folder;
     std::shared_ptr<ManualClock> m_clock;
@@ -123,6 +160,16 @@ private:
     std::function<QString(QWidget *)> m_chooseLogo;
     framework::RecordingSoundOutput m_sounds;
 };
+
+void MainWindowTest::initTestCase()
+{
+    m_central = std::make_unique<RunningCentral>();
+}
+
+void MainWindowTest::cleanupTestCase()
+{
+    m_central.reset();
+}
 
 void MainWindowTest::init()
 {
@@ -172,6 +219,41 @@ TfrmMain &MainWindowTest::start(TerminalSettings settings, bool runBlend)
     if (runBlend && timer("tmrBlend")->isActive())
         expire(timer("tmrBlend"));
     return *m_window;
+}
+
+TfrmMain &MainWindowTest::startAgainst(const RunningCentral &central)
+{
+    ProgramFolderFixture::writeFile(m_folder->root() + QStringLiteral("/Settings/Deployment.ini"), central.deploymentText());
+    const terminal::ProgramFolder folder(m_folder->root());
+    m_startup = [folder] { return terminal::runStartup(folder); };
+    // The demo project prints receipts: the settings dialog asks at start-up.
+    whenShown<terminal::TfrmSettings>([](terminal::TfrmSettings *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    return start();
+}
+
+void MainWindowTest::readCard(const QString &text)
+{
+    // The staff cancel what shows; the window goes down and the hidden field waits for the card.
+    clickKey(m_window.get(), Qt::Key_Escape);
+    auto *input = child<QLineEdit>("edtInput");
+    QCOMPARE(m_window->focusWidget(), input);
+    m_sounds.clear();
+    QTest::keyClicks(input, text);
+    clickKey(m_window.get(), Qt::Key_Return);
+}
+
+QString MainWindowTest::fieldText(const char *name) const
+{
+    const QString objectName = QString::fromLatin1(name);
+    if (auto *edit = m_window->findChild<QLineEdit *>(objectName))
+        return edit->text();
+    if (auto *label = m_window->findChild<QLabel *>(objectName))
+        return label->text();
+    if (auto *combo = m_window->findChild<QComboBox *>(objectName))
+        return combo->currentText();
+    return QStringLiteral("<missing %1>").arg(objectName);
 }
 
 int MainWindowTest::runUntilStopped(QTimer *t, int limit)
@@ -392,9 +474,9 @@ void MainWindowTest::countdownWithADrivenClock()
     QTimer *tick = timer("tmrTimeout");
     window.updateTimeoutTimer();
     QVERIFY(!tick->isActive()); // no customer shows
+    window.Reset(); // starts the count
     window.screenState().customerPanelShown = true;
     window.screenState().cardHasCustomer = true;
-    window.Reset();
     window.updateTimeoutTimer();
     QVERIFY(tick->isActive());
 
@@ -810,6 +892,363 @@ void MainWindowTest::statusLineColoursAndLoadingPanel()
     QCOMPARE(child<QLabel>("lblLoading")->text(), QStringLiteral("Loading..."));
     window.hideLoading();
     QVERIFY(!child<QWidget>("pnlLoading")->isVisible());
+}
+
+// ------------------------------------------------------------------ card lookups
+
+void MainWindowTest::cardsReadAtTheTerminal()
+{
+    TfrmMain &window = startAgainst(*m_central);
+    QVERIFY(window.cardLookup());
+    const QColor navy(0, 0, 128);
+    const QColor red(Qt::red);
+    struct Case {
+        const char *typed;     // what the reader types: the card's code
+        const char *panel;     // the panel that shows (none when null)
+        const char *field1;
+        const char *text1;
+        const char *field2;
+        const char *text2;
+        const char *status;    // the status line; refusals are red and play "dialog"
+        bool toForm;           // the refusal also goes to the transaction form's status line
+        FormMode form;         // what the transaction form was asked for
+        bool timeoutRuns;      // a card with a customer on screen counts down
+    };
+    const Case cases[] = {
+        {"2201000001", "pnlCustomer", "lblWelcome", "Jan de Vries", "lblBalance", "Balance: 1250", "", false,
+         FormMode::Add, true},
+        {"2201000003", "pnlCustomer", "lblWelcome", "Piet Blok", "edtCardNbr", "100003", "In blacklist", false,
+         FormMode::None, true},
+        {"2201000004", "pnlCustomer", "edtSirName", "NN", "edtBalance", "75", "", false, FormMode::Add, true},
+        {"2201000006", "pnlCustomer", "lblWelcome", "Kees Smit", "edtBalance", "5000", "", false,
+         FormMode::SubtractOnly, true},
+        {"2201000007", "pnlGiftCard", "lblCredit", "€ 0,00", "lblGiftCardNbr", "100007", "", false, FormMode::AddOnly,
+         false},
+        {"2201000008", "pnlGiftCard", "lblCredit", "€ 0,00", "lblGiftCardNbr", "100008", "Error code: 1024", true,
+         FormMode::None, false},
+        {"2201000009", "pnlGiftCard", "lblCredit", "€ 25,00", "lblGiftCardNbr", "100009", "Card is expired", true,
+         FormMode::None, false},
+        {"2201000010", nullptr, nullptr, nullptr, nullptr, nullptr, "Gift card is not valid at Demo Shop", true,
+         FormMode::None, false},
+        // Unknown codes and cards of another project: the service refuses them.
+        {"999999", nullptr, nullptr, nullptr, nullptr, nullptr, "Card number is invalid", true, FormMode::None, false},
+        {"2202000001", nullptr, nullptr, nullptr, nullptr, nullptr, "Card number is invalid", true, FormMode::None,
+         false},
+        // A five-character code of a seven-digit card.
+        {"88001", "pnlCustomer", "edtCardNbr", "1000012", "lblWelcome", "Sanne Jansen", "", false, FormMode::Add, true},
+    };
+    for (const Case &c : cases) {
+        readCard(QString::fromLatin1(c.typed));
+        const QByteArray where = QByteArray("card ") + c.typed;
+        for (const char *panel : {"pnlCustomer", "pnlGiftCard", "pnlSpecial", "pnlAutomotive"})
+            QVERIFY2(shown(panel) == (c.panel && qstrcmp(panel, c.panel) == 0), (where + " " + panel).constData());
+        if (c.field1) {
+            QCOMPARE(fieldText(c.field1), QString::fromUtf8(c.text1));
+            QCOMPARE(fieldText(c.field2), QString::fromUtf8(c.text2));
+        }
+        const QString status = QString::fromUtf8(c.status);
+        QCOMPARE(fieldText("lblStatus"), status);
+        const bool refused = !status.isEmpty();
+        QVERIFY2(statusColour() == (refused ? red : navy), where.constData());
+        QCOMPARE(m_sounds.waves, refused ? QStringList{QStringLiteral("DIALOG")} : QStringList{});
+        QCOMPARE(window.transactionFormStatus(), c.toForm ? status : QString());
+        QVERIFY2(window.requestedFormMode() == c.form, where.constData());
+        QVERIFY2(timer("tmrTimeout")->isActive() == c.timeoutRuns, where.constData());
+        // The lookup brought the window up and closed its loading panel.
+        QVERIFY(timer("tmrSlideUp")->isActive() || window.slideTop() == 0);
+        QVERIFY(!shown("pnlLoading"));
+        QVERIFY(TPDialog::recentRequests().isEmpty());
+    }
+    // The blocked card's label and the holder's data of the first card.
+    readCard(QStringLiteral("2201000003"));
+    QVERIFY(shown("lblBlocked"));
+    QCOMPARE(fieldText("lblBlocked"), terminal::TranslationLine(30));
+    readCard(QStringLiteral("2201000001"));
+    QVERIFY(!shown("lblBlocked"));
+    QCOMPARE(fieldText("edtStreet"), QStringLiteral("Kerkstraat"));
+    QCOMPARE(fieldText("edtTotalSum"), QStringLiteral("€ 156,00"));
+    QCOMPARE(fieldText("cmbCustCompany"), QStringLiteral("Demo Shop Centre"));
+    // The country is stored in Dutch; the English list has no such entry, so it shows greyed.
+    auto *country = child<QComboBox>("cmbCountry");
+    QCOMPARE(country->currentIndex(), -1);
+    QCOMPARE(country->placeholderText(), QStringLiteral("Nederland"));
+    QCOMPARE(window.transactionHeader(), std::optional<QString>(QStringLiteral("Balance: 1250")));
+    QVERIFY(shown("btnReset"));
+    QVERIFY(!shown("btnSave"));
+    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+}
+
+void MainWindowTest::newCustomerCardOpensTheRegistration()
+{
+    TfrmMain &window = startAgainst(*m_central);
+    readCard(QStringLiteral("2201000002"));
+    QVERIFY(shown("pnlCustomer"));
+    QCOMPARE(fieldText("lblWelcome"), QStringLiteral("New customer"));
+    QCOMPARE(fieldText("edtBalance"), QStringLiteral("40"));
+    QVERIFY(shown("btnSave"));
+    QVERIFY(shown("btnCancelData"));
+    QVERIFY(fieldText("lblStatus").isEmpty());
+    QVERIFY(child<QComboBox>("cmbCountry")->placeholderText().isEmpty());
+    auto *surname = child<QLineEdit>("edtSirName");
+    QVERIFY(!surname->isReadOnly());
+    QCOMPARE(window.focusWidget(), surname);
+    QVERIFY(child<QToolButton>("btnKeyboard")->isEnabled());
+    QVERIFY(!child<terminal::OnScreenKeyboard>("pnlKeyboard")->isVisible());
+    QVERIFY(window.screenState().saveEnabled);
+    QVERIFY(window.screenState().newCustomerBeingTyped);
+    QVERIFY(!timer("tmrTimeout")->isActive());
+    QCOMPARE(window.requestedFormMode(), FormMode::Add);
+
+    // A station that chose the on-screen keyboard gets it for the registration.
+    child<QToolButton>("btnKeyboard")->click();
+    readCard(QStringLiteral("2201000002"));
+    QVERIFY(child<terminal::OnScreenKeyboard>("pnlKeyboard")->isVisible());
+    QCOMPARE(window.focusWidget(), surname);
+
+    // A reset hides the save button with the panel: it no longer holds the window up.
+    window.Reset();
+    QVERIFY(!window.screenState().saveEnabled);
+    window.startSlideDown();
+    runUntilStopped(timer("tmrSlideDown"));
+    QCOMPARE(window.slideState(), SlideMachine::State::OutOfView);
+}
+
+void MainWindowTest::masterCardAsksForTheCustomersCard()
+{
+    TfrmMain &window = startAgainst(*m_central);
+    whenShown<framework::TfrmNewItem>([](framework::TfrmNewItem *search) {
+        QCOMPARE(search->objectName(), QStringLiteral("frmCustomerSearch"));
+        search->setText(QStringLiteral("100001"));
+        search->footer()->press(framework::FooterButton::Ok);
+    });
+    readCard(QStringLiteral("2201000005"));
+    QVERIFY(window.cardLookup()->workingForMasterCard());
+    QVERIFY(shown("pnlCustomer"));
+    QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Jan de Vries"));
+    QCOMPARE(window.requestedFormMode(), FormMode::Add);
+
+    // Cancelled: nothing shows and the card type is 0.
+    whenShown<framework::TfrmNewItem>(
+        [](framework::TfrmNewItem *search) { search->footer()->press(framework::FooterButton::Cancel); });
+    readCard(QStringLiteral("2201000005"));
+    QVERIFY(!shown("pnlCustomer"));
+    QCOMPARE(window.cardLookup()->card().CardType, 0);
+    QCOMPARE(window.requestedFormMode(), FormMode::None);
+}
+
+void MainWindowTest::barcodeOfAnotherProjectIsRefusedWithoutACall()
+{
+    TfrmMain &window = startAgainst(*m_central);
+    window.settings().BARCODETYPE = 2; // the shop's reader reads the scrambled 14-digit barcodes
+    const auto config = std::get<protocol::DeploymentConfig>(
+        protocol::parseDeploymentConfig(m_central->deploymentText(), "Deployment.ini"));
+    const terminal::BarcodeHelper barcodes = terminal::BarcodeHelper::fromDeployment(config);
+
+    const std::optional<std::string> ownCard = barcodes.encode("100001", "220100");
+    QVERIFY(ownCard);
+    readCard(QString::fromStdString(*ownCard));
+    QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Jan de Vries"));
+
+    const std::optional<std::string> otherProject = barcodes.encode("200001", "220200");
+    QVERIFY(otherProject);
+    TPDialog::setNextAnswer(framework::mrOk);
+    readCard(QString::fromStdString(*otherProject));
+    const QList<framework::DialogRequest> requests = TPDialog::recentRequests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().text, QStringLiteral("Project is invalid"));
+    QVERIFY(!shown("pnlCustomer"));
+    QVERIFY(!shown("pnlLoading"));
+}
+
+void MainWindowTest::handLookupThroughTheServiceGesture()
+{
+    qputenv("STAMPWISE_DEVELOPMENT", "1");
+    TfrmMain &window = startAgainst(*m_central);
+    QVERIFY(!window.cardLookup()->diagnosticMode());
+    QTest::mouseClick(child<QLabel>("lblTitle"), Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>("lblClock"), Qt::LeftButton);
+    clickKey(m_window.get(), Qt::Key_A);
+    auto *cardNumber = child<QLineEdit>("edtCardNumber");
+    QCOMPARE(window.focusWidget(), cardNumber);
+    // The fields share the status row with the status line, which makes room for them.
+    QVERIFY(child<QLabel>("lblStatus")->x() > child<QPushButton>("btnLookup")->geometry().right());
+
+    // A number the service does not know: the number shows in the refusal.
+    QTest::keyClicks(cardNumber, QStringLiteral("999999"));
+    clickKey(m_window.get(), Qt::Key_Return);
+    QCOMPARE(fieldText("lblStatus"), QStringLiteral("Card number 999999 is invalid"));
+    QCOMPARE(statusColour(), QColor(Qt::red));
+    QVERIFY(window.cardLookup()->diagnosticMode());
+    // Diagnostic mode traces the call and its reply.
+    QVERIFY(trace().contains(QStringLiteral("/SW2012/Card/Card4.dll/?id=")));
+
+    cardNumber->clear();
+    QTest::keyClicks(cardNumber, QStringLiteral("100001"));
+    child<QPushButton>("btnLookup")->click();
+    QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Jan de Vries"));
+    QVERIFY(fieldText("lblStatus").isEmpty());
+
+    // Another project typed into the project field becomes the terminal's.
+    auto *projectCode = child<QLineEdit>("edtProjectCode");
+    QCOMPARE(projectCode->text(), QStringLiteral("220100"));
+    projectCode->setText(QStringLiteral("220200"));
+    cardNumber->setText(QStringLiteral("200001"));
+    child<QPushButton>("btnLookup")->click();
+    QCOMPARE(window.settings().ProjectCode, std::string("220200"));
+    QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Lotte Bakker"));
+
+    // No number: nothing is looked up, the screen is reset.
+    cardNumber->clear();
+    child<QPushButton>("btnLookup")->click();
+    QVERIFY(!shown("pnlCustomer"));
+}
+
+void MainWindowTest::noConnectionWhenTheServiceIsDown()
+{
+    RunningCentral stopping;
+    TfrmMain &window = startAgainst(stopping);
+    stopping.stop();
+    TPDialog::setNextAnswer(framework::mrOk);
+    readCard(QStringLiteral("2201000001"));
+    const QList<framework::DialogRequest> requests = TPDialog::recentRequests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().text, QStringLiteral("No connection with server.\r\nCheck your internet connection."));
+    QVERIFY(!shown("pnlLoading"));
+    QVERIFY(!shown("pnlCustomer"));
+    QCOMPARE(window.cardLookup()->card().CardNumber, 0);
+    QCOMPARE(window.requestedFormMode(), FormMode::None);
+    // The window carries on: Escape sends it down.
+    clickKey(m_window.get(), Qt::Key_Escape);
+    QVERIFY(timer("tmrSlideDown")->isActive());
+}
+
+void MainWindowTest::resetAndCancelClearTheCard()
+{
+    TfrmMain &window = startAgainst(*m_central);
+    readCard(QStringLiteral("2201000001"));
+    QVERIFY(window.screenState().customerPanelShown);
+    QVERIFY(window.screenState().cardHasCustomer);
+    window.Reset();
+    QVERIFY(!shown("pnlCustomer"));
+    QVERIFY(fieldText("edtSirName").isEmpty());
+    QCOMPARE(window.cardLookup()->card().CardNumber, 0);
+    QVERIFY(!window.screenState().customerPanelShown);
+    QVERIFY(!window.screenState().cardHasCustomer);
+    QCOMPARE(window.requestedFormMode(), FormMode::None);
+    QVERIFY(!window.transactionHeader());
+    window.updateTimeoutTimer();
+    QVERIFY(!timer("tmrTimeout")->isActive());
+
+    readCard(QStringLiteral("2201000009"));
+    QVERIFY(shown("pnlGiftCard"));
+    QCOMPARE(window.transactionFormStatus(), QStringLiteral("Card is expired"));
+    window.Cancel();
+    QVERIFY(!shown("pnlGiftCard"));
+    QVERIFY(window.transactionFormStatus().isEmpty());
+    QVERIFY(fieldText("lblStatus").isEmpty());
+    QVERIFY(timer("tmrSlideDown")->isActive());
+}
+
+void MainWindowTest::panelsSitCleanlyOnCommonScreens()
+{
+    TfrmMain &window = startAgainst(*m_central);
+    auto *client = child<QWidget>("pnlClient");
+    const auto inWindow = [&window](const QWidget *w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 800)}) {
+        window.resize(screen);
+        const QByteArray where = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+        // A holder with the edit button; then the registration, which shows every row and the
+        // panel's buttons.
+        // Pending layout requests are settled first, so that the hints are those of the card shown.
+        auto *customer = child<QWidget>("pnlCustomer");
+        const auto fullHeight = [customer] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return customer->height() >= customer->sizeHint().height();
+        };
+        readCard(QStringLiteral("2201000001"));
+        QVERIFY2(fullHeight(), where.constData()); // nothing squeezed
+        readCard(QStringLiteral("2201000002"));
+        QVERIFY2(fullHeight(), where.constData());
+        const QRect panel = inWindow(customer);
+        QCOMPARE(panel.top(), 33);
+        QVERIFY2(panel.left() >= 0 && panel.right() < window.width() / 2 + 100, where.constData());
+        // Clear of the status row and its buttons, and of the footer.
+        for (const char *name : {"lblStatus", "btnReset", "btnCancel", "lblTimeout", "pnlFooter"})
+            QVERIFY2(!panel.intersects(inWindow(child<QWidget>(name))), (where + " " + name).constData());
+        // Every field of the panel inside it; captions and the hints of empty fields not cut off.
+        for (const QWidget *field : customer->findChildren<QWidget *>())
+            if (field->isVisible())
+                QVERIFY2(QRect(QPoint(0, 0), customer->size()).contains(QRect(field->mapTo(customer, QPoint(0, 0)),
+                                                                                 field->size())),
+                         (where + " " + field->objectName().toLatin1()).constData());
+        for (const QLabel *label : customer->findChildren<QLabel *>())
+            if (label->isVisible() && !label->text().isEmpty())
+                QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                         (where + " " + label->objectName().toLatin1()).constData());
+        for (const QLineEdit *edit : customer->findChildren<QLineEdit *>())
+            if (edit->isVisible() && edit->text().isEmpty() && !edit->placeholderText().isEmpty())
+                QVERIFY2(edit->width() - 10 >= edit->fontMetrics().horizontalAdvance(edit->placeholderText()),
+                         (where + " " + edit->objectName().toLatin1()).constData());
+        // The vehicle panel 10 pixels to its right, bottoms aligned.
+        const QRect vehicle = inWindow(child<QWidget>("pnlAutomotive"));
+        QCOMPARE(vehicle.left(), panel.right() + 1 + 10);
+        QCOMPARE(vehicle.bottom(), panel.bottom());
+        // The status line fits its text in one row.
+        readCard(QStringLiteral("2201000010"));
+        auto *status = child<QLabel>("lblStatus");
+        QVERIFY2(status->width() >= status->fontMetrics().horizontalAdvance(status->text()), where.constData());
+        // The gift card near the top, centred; the special panel centred 50 pixels from the top.
+        readCard(QStringLiteral("2201000007"));
+        const QRect gift = inWindow(child<QWidget>("pnlGiftCard"));
+        QCOMPARE(gift.top(), 33);
+        QVERIFY(std::abs(gift.center().x() - window.width() / 2) <= 1);
+        const QRect special = inWindow(child<QWidget>("pnlSpecial"));
+        QCOMPARE(special.top(), 50);
+        QVERIFY(std::abs(special.center().x() - window.width() / 2) <= 1);
+        QCOMPARE(client->width(), screen.width());
+    }
+
+    // A screen too low for the gift card with the form below it: a little lower, the form beside it.
+    window.resize(1024, 600);
+    readCard(QStringLiteral("2201000007"));
+    const QRect gift = inWindow(child<QWidget>("pnlGiftCard"));
+    QCOMPARE(gift.top(), 50);
+    QVERIFY(gift.center().x() < window.width() / 2);
+    QVERIFY(gift.bottom() < inWindow(child<QWidget>("lblStatus")).top());
+}
+
+void MainWindowTest::footerAndCaptionsFollowTheProject()
+{
+    // The general project: none of the project's footer items.
+    start();
+    for (const char *name : {"lblAvailablePoints", "btnSwitchCardType", "imgProjectBrand"})
+        QVERIFY2(!shown(name), name);
+    // The panels carry the language's captions from the start.
+    QCOMPARE(fieldText("lblSirName"), terminal::TranslationLine(3));
+
+    TerminalSettings settings = demoSettings();
+    settings.ProjectCode = "650001";
+    settings.LEVELTYPE = 3;
+    settings.orgavailablepoints = 1200;
+    settings.SWITCHCARDTYPE = true;
+    settings.PROJECTTYPE = 3;
+    settings.LanguageId = 0;
+    start(settings);
+    auto *points = child<QLabel>("lblAvailablePoints");
+    QVERIFY(points->isVisible());
+    QCOMPARE(points->text(), QStringLiteral("Beschikbare punten: 1200"));
+    QCOMPARE(points->toolTip(), QStringLiteral("Klik om punten bij te bestellen..."));
+    QVERIFY(std::abs(points->geometry().center().x() - m_window->width() / 2) <= 1);
+    QVERIFY(!points->geometry().intersects(child<QWidget>("imgBrand")->geometry()));
+    QVERIFY(shown("btnSwitchCardType"));
+    QVERIFY(shown("imgProjectBrand"));
+    QCOMPARE(fieldText("lblSirName"), QStringLiteral("Achternaam"));
+
+    // A reader that already types barcodes, without the keyboard hook, needs no switch.
+    settings.BARCODETYPE = 2;
+    settings.useKeyboardHook = false;
+    start(settings);
+    QVERIFY(!shown("btnSwitchCardType"));
 }
 
 QTEST_MAIN(MainWindowTest)
