@@ -12,6 +12,15 @@
 namespace central {
 namespace {
 
+// One to nine digits, not all zeros: fits a card number.
+bool isTypedCardNumber(const std::string &code)
+{
+    if (code.empty() || code.size() > 9 || code.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return code.find_first_not_of('0') != std::string::npos;
+}
+
+
 constexpr std::string_view kRootPath = "/";
 constexpr std::string_view kSettingsPath = "/SW2012/Settings/settings4.dll/";
 constexpr std::string_view kCardPath = "/SW2012/Card/Card4.dll/";
@@ -150,6 +159,13 @@ Reply CentralService::cardLookup(std::string_view target) const
                                   : store->cardByCode(key.cardCode, request.projectCode, now.year);
             if (view)
                 break;
+        }
+        // Staff often type the number printed on the card instead of scanning its code: a code
+        // that matches no card but reads as a card number finds that card.
+        for (std::size_t i = 0; !view && i < request.candidates.size(); ++i) {
+            const CardKey &key = request.candidates[i];
+            if (!key.byNumber() && isTypedCardNumber(key.cardCode))
+                view = store->cardByNumber(std::stoll(key.cardCode), now.year);
         }
         if (!view)
             return errorCode(Refusal::kUnknownCard);

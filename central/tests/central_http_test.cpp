@@ -221,6 +221,7 @@ TEST_F(HttpTest, cardLookupOfEverySeededKind)
          {{"CARDCARDNBR", "1000012"}, {"CUSTOMERNAME", "Jansen"}}, {}},
         {"five-character card code", "000000", "88001", "220100", {{"CARDCARDNBR", "1000012"}}, {}},
         {"ten-character card code", "000000", "2201000007", "220100", {{"CARDCARDNBR", "100007"}}, {}},
+        {"card number typed as card data", "000000", "100001", "220100", {{"CUSTOMERNAME", "Vries"}}, {}},
         {"money project", "200001", none, "220200", {{"CARDBALANCE", "2500"}, {"CUSTOMERNAME", "Bakker"}}, {}},
     };
     for (const CardCase &c : cases) {
@@ -246,6 +247,8 @@ TEST_F(HttpTest, cardLookupRefusals)
         {"card of another project", lookup("200001"), "1007"},
         {"unknown number", lookup("999999"), "1006"},
         {"unknown code", lookup("000000", "NOPE-0001"), "1006"},
+        {"typed number of an unknown card", lookup("000000", "999999"), "1006"},
+        {"typed number of another project's card", lookup("000000", "200001"), "1007"},
         {"no number and no code", lookup("000000"), "1006"},
         {"yesterday's token", lookup("100001", "0000000000", "220100", dayBefore(fixedNow())), "1003"},
         {"bad checksum", protocol::ParseReply(bodyOf(get(kCardPath + badChecksum))), "1001"},
