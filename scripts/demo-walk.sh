@@ -33,6 +33,17 @@ start_terminal() {
   fi
 }
 
+# Types card data into the terminal as a keyboard-wedge reader does. Without a window manager
+# the focus has to be given to the window first.
+present_card() {
+  local win
+  win=$(xdotool search --onlyvisible --name 'Demo Shop' | head -1)
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool type --delay 50 "$1"
+  xdotool key Return
+  sleep 1.5
+}
+
 stop_terminal() {
   kill "$TERMINAL" 2>/dev/null || true
   wait "$TERMINAL" 2>/dev/null || true
@@ -52,16 +63,24 @@ walk_language() {
   xdotool key Return
   sleep 1
   shot "$name-02-started"
+  # A card arrives as keystrokes of a wedge reader: the registered demo customer, then a card
+  # without customer (the registration panel).
+  present_card 2201000001
+  shot "$name-03-card-registered-customer"
   xdotool key Escape
   sleep 1.5
-  shot "$name-03-idle-slid-down"
+  present_card 100002
+  shot "$name-04-card-without-customer"
+  xdotool key Escape
+  sleep 1.5
+  shot "$name-05-idle-slid-down"
   STAMPWISE_HOME=$folder "$STAMPWISE" --wake
   sleep 1.5
-  shot "$name-04-woken"
+  shot "$name-06-woken"
   # The window bar's exit button (top right) asks before the terminal ends; Escape says no.
   xdotool mousemove 1268 12 click 1
   sleep 1
-  shot "$name-05-exit-question"
+  shot "$name-07-exit-question"
   xdotool key Escape
   sleep 0.5
   stop_terminal
