@@ -10,6 +10,8 @@
 #include <LanguageTexts.h>
 #include <MainLoopRules.h>
 #include <SpecialPanel.h>
+#include <TfrmThermalPrinter.h>
+#include <TfrmTransact.h>
 #include <VehiclePanel.h>
 
 #include <fade/TPFade.h>
@@ -128,6 +130,9 @@ TfrmMain::~TfrmMain()
     qApp->removeEventFilter(this);
     m_inDestructor = true;
     ProgramEnd();
+    // The transaction form goes first: it watches the focus and calls this window as its host.
+    delete m_transact;
+    m_transact = nullptr;
 }
 
 void TfrmMain::buildWindowBar()
@@ -490,8 +495,7 @@ void TfrmMain::hideLoading()
 void TfrmMain::Reset()
 {
     // The one reset of the main screen. Panels of later features add their clearing here:
-    // customer display welcome text, amount mode, photo, transaction form, receipt button,
-    // product scan, warning.
+    // customer display welcome text, photo, product scan, warning.
     const mainloop::MainLoopRule &rule = mainloop::mainLoopRule(m_settings.ProjectCode);
     if (m_settings.barcodeMode())
         m_edtInput->setFocus();
@@ -527,6 +531,8 @@ void TfrmMain::Reset()
     m_screen.cardHasCustomer = false;
     m_screen.newCustomerBeingTyped = false;
     m_screen.saveEnabled = false; // the save button hides with the panel
+    // Amount mode, the transaction form, the card header and the receipt button.
+    resetTransactionForm();
     m_requestedForm = FormMode::None;
     m_transactionFormStatus.clear();
     m_transactionHeader.reset();

@@ -16,6 +16,8 @@
 #include <ServiceGesture.h>
 #include <SlideMachine.h>
 
+#include <TransactHost.h>
+
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -24,12 +26,22 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScreen;
 class QTimer;
 class QToolButton;
+
+namespace devices {
+class PrinterCatalog;
+class TfrmThermalPrinter;
+} // namespace devices
+
+namespace transactions {
+class TfrmTransact;
+} // namespace transactions
 
 namespace framework {
 class TPFade;
@@ -42,6 +54,7 @@ class CardNumberSearch;
 class CustomerPanel;
 class GiftCardPanel;
 class OnScreenKeyboard;
+class ReceiptHandOverAdapter;
 class SpecialPanel;
 class TfrmMain;
 class VehiclePanel;
@@ -65,6 +78,8 @@ struct MainWindowEnvironment {
     std::function<bool(TfrmMain &)> employeeLogin;
     // Ends the camera reader's processes at program end; those of this user by /proc when empty.
     std::function<void()> endCameraReader;
+    // The printers the receipt printer is chosen from; the print system's when empty.
+    std::shared_ptr<const devices::PrinterCatalog> printers;
 };
 
 // The terminal's main window ("frmMain"). It covers the work area of one monitor; while no
@@ -86,7 +101,12 @@ struct MainWindowEnvironment {
 // The card lookup (CardLookupFlow) is created once the settings are known; the window is its
 // host: it resets, shows the loading panel and the status line, and carries out the lookup's
 // decision (panels' flags, transaction form, reward header, keyboard, focus).
-class TfrmMain : public QWidget, public CardLookupHost {
+//
+// The transaction form (TfrmTransact) is created with the card lookup and lives until the end;
+// the window is its host too (status line, customer view after a booking, amount mode, the
+// finished-booking slide-down). The receipt component (TfrmThermalPrinter) is created at
+// start-up when the settings dialog leaves receipts on.
+class TfrmMain : public QWidget, public CardLookupHost, public transactions::TransactHost {
     Q_OBJECT
 
 public:
@@ -109,6 +129,12 @@ public:
     const ProgramFolder &folder() const { return m_env.folder; }
     // On when the settings dialog left receipt printing on at start-up.
     bool receiptPrinterInUse() const { return m_receiptPrinterInUse; }
+    // The receipt component; nothing while receipts are off.
+    devices::TfrmThermalPrinter *receiptPrinter() const { return m_receiptPrinter.get(); }
+    // The transaction form; nothing until start-up has the deployment.
+    transactions::TfrmTransact *transactionForm() const { return m_transact; }
+    // Money as the screen writes it now (currency text, negative form).
+    const AmountFormat &amountFormat() const { return m_amountFormat; }
     // "€ " for languages 0, 1, 4, 5, 6; the CurrencySign setting and a blank when it is set.
     QString currencyText() const;
 
@@ -134,8 +160,8 @@ public:
     // Nothing until start-up has the deployment (the service host and the scrambler).
     CardLookupFlow *cardLookup() { return m_flow.get(); }
     const CardLookupFlow *cardLookup() const { return m_flow.get(); }
-    // What the last lookup asked of the transaction form; it shows nothing until that form
-    // exists. Cleared by Reset().
+    // What the last lookup asked of the transaction form (also without a form, when start-up had
+    // no deployment). Cleared by Reset().
     FormMode requestedFormMode() const { return m_requestedForm; }
     const QString &transactionFormStatus() const { return m_transactionFormStatus; }
     const std::optional<QString> &transactionHeader() const { return m_transactionHeader; }
@@ -148,6 +174,30 @@ public:
     void showStatus(const std::optional<QString> &text, std::optional<terminal::StatusColour> colour,
                     bool toTransactionForm) override;
     void applyDecision(const LookupDecision &decision) override;
+
+    // TransactHost (settings() above serves both hosts)
+    long long employeeNumber() const override;
+    int companyListIndex() const override;
+    bool printReceipts() const override;
+    void setMainStatus(const QString &text, transactions::TransactHost::StatusColour colour) override;
+    QString mainStatus() const override;
+    transactions::MainFields mainFields() const override;
+    void showBookedBalance(const QString &text) override;
+    void setTransactionCount(const QString &text) override;
+    void setLastTransaction(const QString &text) override;
+    void setTotalSpent(long long cents, const QString &text) override;
+    void setCardHeader(const QString &text) override;
+    void setCredit(const QString &text) override;
+    void setAvailablePoints(int points, const std::optional<QString> &label) override;
+    void hideCompanyList() override;
+    void setDataChanged(bool changed) override;
+    void setCustomerEditMode(bool on) override;
+    void hideSaveLinkCancel() override;
+    void hideOnScreenKeyboard() override;
+    void setProductSubtractAvailable(bool available) override;
+    void setAmountMode(bool on) override;
+    void bookingFinished(bool applyProjectRules, bool restartCardInput) override;
+    bool amountMode() const { return m_amountMode; }
 
     // --- Sliding
     void startSlideUp();
@@ -227,18 +277,34 @@ private:
     void buildCardLookup(const StartupOutcome &outcome);
     void applyFooterLayout(const ProjectLayout &layout);
     void placeCardPanels();
+    void placeTransactionForm(bool besideGiftCard, bool besideSpecial);
     void handleCardData(const QString &cardData);
     void handLookup(const QString &cardNumber, const QString &projectCode);
-    // Hooks of the transaction form, the project rules and the photo panel, which come with
-    // their features; until then they record what the lookup asked for.
+    // Hooks of the project rules and the photo panel, which come with their features; until
+    // then they record what the lookup asked for.
+    void ApplyProjectRules();
+    void showPhoto(const QString &photoFile);
+    void afterCardSteps(const LookupDecision &decision);
+    // The transaction form with its card header row, as the panels are placed around it.
+    QSize transactionFormSize() const;
+
+    // Transaction form and receipts (TfrmMainTransact.cpp)
+    void buildTransactionForm(const StartupOutcome &outcome);
+    // What the lookup asks of the form: open it for the card in `mode` (ResetForCard), its status
+    // line, its header (the customer panel's balance label empties where the header carries the
+    // balance), the focus in its amount field.
     void openTransactionForm(FormMode mode, bool addDisabled);
     void setTransactionFormStatus(const QString &text);
     void setTransactionHeader(const RewardHeader &header);
     void focusAmount();
-    void ApplyProjectRules();
-    void showPhoto(const QString &photoFile);
-    void afterCardSteps(const LookupDecision &decision);
-    QSize transactionFormSize() const;
+    void resetTransactionForm();
+    void createReceiptPrinter();
+    void openReceiptLayout(QWidget *over);
+    void receiptPrintStarted();
+    // The amount mode's keys: plus and minus press the direction buttons. True when taken.
+    bool amountModeKey(const QKeyEvent *event);
+    // Escape clears the amount field while it shows a value; true when it did.
+    bool escapeClearsAmount();
 
     // Slides, minimise, wake (TfrmMainSlide.cpp)
     void slideUpTick();
@@ -316,6 +382,16 @@ private:
     VehiclePanel *m_pnlVehicle = nullptr;
     std::unique_ptr<CardNumberSearch> m_search;
     std::unique_ptr<CardLookupFlow> m_flow;
+    AmountFormat m_amountFormat;
+
+    // The transaction form (a child of the client area) and the receipt component.
+    transactions::TfrmTransact *m_transact = nullptr;
+    std::shared_ptr<ReceiptHandOverAdapter> m_receiptHandOver;
+    std::unique_ptr<devices::TfrmThermalPrinter> m_receiptPrinter;
+    QLabel *m_lblCardHeader = nullptr;
+    QPushButton *m_btnPrintReceipt = nullptr;
+    protocol::ScramblerConstants m_scramblerConstants{};
+    bool m_amountMode = false;
     FormMode m_requestedForm = FormMode::None;
     QString m_transactionFormStatus;
     std::optional<QString> m_transactionHeader;

@@ -9,6 +9,7 @@
 #include <FormatAmount.h>
 #include <GiftCardPanel.h>
 #include <SpecialPanel.h>
+#include <TfrmTransact.h>
 #include <VehiclePanel.h>
 
 #include <fade/TPFade.h>
@@ -29,12 +30,10 @@ namespace {
 
 constexpr int kBarHeight = framework::TPWindowBar::kFixedHeight;
 constexpr int kMargin = 20;
-constexpr int kFooterHeight = 48;
 
 // Places of the panels, in pixels from the top of the window.
 constexpr int kGiftCardTop = 33;
 constexpr int kGiftCardTopLowScreen = 50;
-constexpr int kGiftCardRoomBelow = 38; // a screen lower than panel, footer, form and this is low
 constexpr int kSpecialTop = 50;
 constexpr int kCustomerTop = 33;
 // Horizontal and vertical gaps between panels, and between the panels and the status row.
@@ -42,13 +41,16 @@ constexpr int kVehicleGap = 10;
 constexpr int kPanelGap = 10;
 constexpr int kStatusGap = 8;
 
+// The card header row above the transaction form, and the reprint button's place on the form
+// (below the result panel, where the keypad was).
+constexpr int kCardHeaderRoom = 28;
+constexpr int kReprintTop = 250;
+constexpr QSize kReprintSize(160, 40);
+
 constexpr int kCustomerMinWidth = 480;
 constexpr int kCustomerMaxWidth = 600;
 constexpr int kGiftCardMinWidth = 420;
 constexpr int kVehicleMinWidth = 260;
-
-// The transaction form's size as the panels are placed around it.
-constexpr QSize kTransactionFormSize(420, 430);
 
 int clientY(int windowY)
 {
@@ -83,15 +85,17 @@ void TfrmMain::buildCardLookup(const StartupOutcome &outcome)
             *this, CardLookupService::fromDeployment(*outcome.deployment, outcome.client),
             BarcodeHelper::fromDeployment(*outcome.deployment), *m_search,
             CardPanels{m_pnlCustomer, m_pnlGiftCard, m_pnlSpecial, m_pnlVehicle});
+        buildTransactionForm(outcome);
     }
     // The panels' captions in the station's caption state, then the project's shape (which sets a
     // few captions of its own).
     applyTranslations();
     const ProjectLayout layout = ApplyProjectLayout(m_settings);
+    m_amountFormat.currencyText =
+        terminal::currencyText(m_settings.LanguageId, m_settings.CurrencySign, m_settings.ProjectCode);
     if (m_flow) {
         m_flow->applyProjectLayout();
-        m_flow->setAmountFormat({terminal::currencyText(m_settings.LanguageId, m_settings.CurrencySign,
-                                                        m_settings.ProjectCode)});
+        m_flow->setAmountFormat(m_amountFormat);
     } else {
         m_pnlCustomer->applyLayout(layout);
     }
@@ -114,7 +118,9 @@ void TfrmMain::applyFooterLayout(const ProjectLayout &layout)
 
 QSize TfrmMain::transactionFormSize() const
 {
-    return kTransactionFormSize;
+    // The form with the card header row above it. Without a deployment there is no card lookup,
+    // so no panel is placed around a form.
+    return m_transact ? m_transact->size() + QSize(0, kCardHeaderRoom) : QSize();
 }
 
 void TfrmMain::placeCardPanels()
@@ -126,6 +132,7 @@ void TfrmMain::placeCardPanels()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int w = m_client->width();
     const int bottom = m_lblStatus->y() - kStatusGap;
+    const QSize form = transactionFormSize();
 
     // Customer panel at the left (the transaction form beside it), from the top down to the
     // status row at most.
@@ -140,12 +147,11 @@ void TfrmMain::placeCardPanels()
                               m_pnlCustomer->geometry().bottom() + 1 - vehicle.height(), vehicle.width(),
                               vehicle.height());
 
-    // Gift-card panel near the top with the form below it; on a screen too low for that (the window
-    // is as high as the work area), a little lower with the form beside it.
+    // Gift-card panel near the top with the form below it. On a screen too low for that (the form
+    // would reach into the status row), a little lower with the form beside it, the two centred.
     const QSize gift = m_pnlGiftCard->sizeHint().expandedTo(QSize(kGiftCardMinWidth, 0));
-    const QSize form = transactionFormSize();
-    const bool lowScreen = height() < gift.height() + kFooterHeight + form.height() + kGiftCardRoomBelow;
-    if (lowScreen) {
+    const bool giftFormBeside = clientY(kGiftCardTop) + gift.height() + kPanelGap + form.height() > bottom;
+    if (giftFormBeside) {
         const int together = gift.width() + kPanelGap + form.width();
         m_pnlGiftCard->setGeometry(std::max(kMargin, (w - together) / 2), clientY(kGiftCardTopLowScreen), gift.width(),
                                    gift.height());
@@ -153,9 +159,39 @@ void TfrmMain::placeCardPanels()
         m_pnlGiftCard->setGeometry((w - gift.width()) / 2, clientY(kGiftCardTop), gift.width(), gift.height());
     }
 
-    // Special panel centred, 50 pixels from the top (the form centred below it).
+    // Special panel centred, 50 pixels from the top, the form centred below it; beside it, the two
+    // centred, where the screen is too low for that.
     const QSize special = m_pnlSpecial->sizeHint();
-    m_pnlSpecial->setGeometry((w - special.width()) / 2, clientY(kSpecialTop), special.width(), special.height());
+    const bool specialFormBeside = clientY(kSpecialTop) + special.height() + kPanelGap + form.height() > bottom;
+    const int specialLeft = specialFormBeside ? std::max(kMargin, (w - special.width() - kPanelGap - form.width()) / 2)
+                                              : (w - special.width()) / 2;
+    m_pnlSpecial->setGeometry(specialLeft, clientY(kSpecialTop), special.width(), special.height());
+
+    placeTransactionForm(giftFormBeside, specialFormBeside);
+}
+
+void TfrmMain::placeTransactionForm(bool besideGiftCard, bool besideSpecial)
+{
+    if (!m_transact)
+        return;
+    // The block of card header row and form: beside or below the panel it belongs to.
+    const QSize block = transactionFormSize();
+    const auto below = [this, &block](const QRect &panel) {
+        return QPoint((m_client->width() - block.width()) / 2, panel.bottom() + 1 + kPanelGap);
+    };
+    const auto beside = [](const QRect &panel) { return QPoint(panel.right() + 1 + kPanelGap, panel.top()); };
+    QPoint at;
+    if (!m_pnlGiftCard->isHidden())
+        at = besideGiftCard ? beside(m_pnlGiftCard->geometry()) : below(m_pnlGiftCard->geometry());
+    else if (!m_pnlSpecial->isHidden())
+        at = besideSpecial ? beside(m_pnlSpecial->geometry()) : below(m_pnlSpecial->geometry());
+    else
+        at = beside(m_pnlCustomer->geometry());
+    m_lblCardHeader->setGeometry(at.x() + kPanelGap, at.y(), block.width() - 2 * kPanelGap, kCardHeaderRoom - 2);
+    m_transact->move(at.x(), at.y() + kCardHeaderRoom);
+    // The reprint button shows after a booking, in the room the keypad leaves below the result.
+    m_btnPrintReceipt->setGeometry(at.x() + block.width() - kPanelGap - kReprintSize.width(),
+                                   m_transact->y() + kReprintTop, kReprintSize.width(), kReprintSize.height());
 }
 
 // ------------------------------------------------------------------ card data
@@ -247,6 +283,9 @@ void TfrmMain::applyDecision(const LookupDecision &decision)
         setTransactionHeader(m_flow->rewardHeader());
     if (decision.applyProjectRules)
         ApplyProjectRules();
+    // The form opens for the card once the project rules have had their say.
+    if (m_transact && m_transact->isVisible())
+        m_transact->FormShow();
     if (decision.photoPanel)
         showPhoto(decision.photoFile);
 
@@ -277,35 +316,6 @@ void TfrmMain::afterCardSteps(const LookupDecision &decision)
 }
 
 // ------------------------------------------------------------------ hooks of later features
-
-void TfrmMain::openTransactionForm(FormMode mode, bool addDisabled)
-{
-    // The transaction form opens here in `mode` beside the customer panel (below the gift-card
-    // and special panels), with adding disabled when asked.
-    Q_UNUSED(addDisabled);
-    m_requestedForm = mode;
-}
-
-void TfrmMain::setTransactionFormStatus(const QString &text)
-{
-    m_transactionFormStatus = text;
-}
-
-void TfrmMain::setTransactionHeader(const RewardHeader &header)
-{
-    // The form's header line. Where the header carries the balance (emptyBalanceLabel), the
-    // customer panel's balance label empties once the form shows it.
-    if (header.text)
-        m_transactionHeader = header.text;
-}
-
-void TfrmMain::focusAmount()
-{
-    // The transaction form's amount field takes the focus here; the hidden input field keeps it
-    // until then.
-    if (m_settings.barcodeMode())
-        m_edtInput->setFocus();
-}
 
 void TfrmMain::ApplyProjectRules()
 {

@@ -107,8 +107,9 @@ bool TfrmMain::handleKeyPress(QWidget *receiver, QKeyEvent *event)
     }
 
     if (key == Qt::Key_Escape) {
-        // The transaction form clears its amount field here first when it shows.
-        Cancel();
+        // An amount on the transaction form is cleared first; the next Escape cancels.
+        if (!escapeClearsAmount())
+            Cancel();
         return true;
     }
     if (event->modifiers() & Qt::ControlModifier) {
@@ -117,7 +118,13 @@ bool TfrmMain::handleKeyPress(QWidget *receiver, QKeyEvent *event)
         if (key == Qt::Key_E && pressIfReady(this, "btnEdit"))
             return true;
     }
-    // Amount mode (the transaction form) takes its keys here.
+    // Amount mode: plus and minus choose the direction; every other key goes on to the focused
+    // control of the transaction form, whose key preview (FormKeyDown) takes it there.
+    if (m_amountMode && m_transact) {
+        if (amountModeKey(event))
+            return true;
+        return false;
+    }
 
     if (isNamed(receiver, kPhoneFields) && !event->text().isEmpty() && !mainloop::phoneFieldAccepts(event->text().front()))
         return true;

@@ -124,6 +124,9 @@ void TfrmMain::runSettingsDialog()
     const std::shared_ptr<const SerialPortCatalog> ports =
         m_env.serialPorts ? m_env.serialPorts : std::make_shared<SystemSerialPorts>();
     TfrmSettings dialog(m_env.folder.settingsFile(), m_settings.LanguageId, m_settings.gUseDisplay, *ports, this);
+    // "Lay-out kassabon": the receipt layout editor over the dialog. The receipt component,
+    // created below, reads what it saves.
+    connect(&dialog, &TfrmSettings::layoutRequested, this, [this, &dialog] { openReceiptLayout(&dialog); });
     framework::ShowVeiled(&dialog);
     m_settings.PrintInvoice = dialog.printInvoice();
     if (dialog.chosenDisplayPort() >= 0)
@@ -131,7 +134,7 @@ void TfrmMain::runSettingsDialog()
     // The receipt printer stays in use only while receipts are switched on.
     m_receiptPrinterInUse = (m_settings.thermalprinter || m_settings.ForcePrinter) && dialog.printInvoice();
     if (m_receiptPrinterInUse)
-        protocol::Trace("TfrmThermalPrinter.Create");
+        createReceiptPrinter();
 }
 
 void TfrmMain::startupStage2()

@@ -1,12 +1,15 @@
 // The main window on the offscreen platform: start-up stages, slides, the time-out, keys, the
 // service gesture, the card-data hook, the buttons that write the settings file and the end.
-// Timers are fired by hand and time comes from a manual clock. Card lookups run against the
-// seeded reference service, started up as a shop's terminal starts.
+// Timers are fired by hand and time comes from a manual clock. Card lookups and bookings run
+// against the seeded reference service, started up as a shop's terminal starts; its receipts are
+// printed to a PDF file.
 #include "ModalDriver.h"
 #include "OnScreenKeyboard.h"
+#include "ReceiptHandOverAdapter.h"
 #include "SettingsTestSupport.h"
 #include "TfrmMain.h"
 #include "TfrmTimeout.h"
+#include "UiTestSupport.h"
 
 #include <BarcodeHelper.h>
 #include <DeploymentConfig.h>
@@ -14,6 +17,9 @@
 #include <RunningCentral.h>
 #include <TestSupport.h>
 #include <TfrmSettings.h>
+#include <TfrmThermalPrinter.h>
+#include <TfrmTicket.h>
+#include <TfrmTransact.h>
 #include <Trace.h>
 #include <Translations.h>
 
@@ -48,6 +54,8 @@ using framework::TPDialog;
 using framework::testing::clickKey;
 using framework::testing::expire;
 using framework::testing::whenShown;
+using devices::receipt_testing::FakeCatalog;
+using devices::receipt_testing::pdfText;
 using terminal::MainWindowEnvironment;
 using terminal::StartupOutcome;
 using terminal::TerminalSettings;
@@ -124,6 +132,12 @@ private Q_SLOTS:
     void panelsSitCleanlyOnCommonScreens();
     void footerAndCaptionsFollowTheProject();
 
+    // Bookings on the transaction form against the reference service.
+    void bookingShowsTheNewBalanceAndPrintsTheReceipt();
+    void keysOfTheAmountModeAndARefusal();
+    void bookingNotMadeWhileTheServiceIsStopped();
+    void receiptCarriesTheHoldersName();
+
 private:
     // Creates, shows and starts the window with the given settings; both start-up stages run.
     TfrmMain &start(TerminalSettings settings = demoSettings(), bool runBlend = true);
@@ -136,8 +150,10 @@ private:
     // Fires a repeating timer until it stops (at most `limit` times).
     static int runUntilStopped(QTimer *t, int limit = 200);
     QString trace() const { return QString::fromStdString(ProgramFolderFixture::readFile(m_folder->root() + QStringLiteral("/debug.txt"))); }
-    // Starts the window as a shop's terminal starts: the real start-up against `central`.
-    TfrmMain &startAgainst(const RunningCentral &central);
+    // Starts the window as a shop's terminal starts: the real start-up against `central`, with
+    // receipts printed to receiptFile() and `stationLines` added to the station's settings.
+    TfrmMain &startAgainst(const RunningCentral &central, const std::string &stationLines = {});
+    QString receiptFile() const { return m_folder->root() + QStringLiteral("/receipt.pdf"); }
     // What a wedge reader does: the card's text into the hidden input field, then Enter.
     void readCard(const QString &text);
     // The text of an edit field, label or list by objectName.
@@ -148,6 +164,26 @@ private:
         return widget && widget->isVisible();
     }
     QColor statusColour() const { return child<QLabel>("lblStatus")->palette().color(QPalette::WindowText); }
+    // Controls of the transaction form by objectName (some names are the main window's too).
+    template <typename T = QWidget>
+    T *form(const char *name) const
+    {
+        auto *found = m_window->transactionForm()->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s on the transaction form", name);
+        return found;
+    }
+    void pressOnForm(std::initializer_list<const char *> names) const
+    {
+        for (const char *name : names)
+            QTest::mouseClick(form<QPushButton>(name), Qt::LeftButton);
+    }
+    QString formText(const char *name) const
+    {
+        if (auto *edit = m_window->transactionForm()->findChild<QLineEdit *>(QString::fromLatin1(name)))
+            return edit->text();
+        return form<QLabel>(name)->text();
+    }
 
     std::unique_ptr<RunningCentral> m_central;
 
@@ -210,6 +246,7 @@ TfrmMain &MainWindowTest::start(TerminalSettings settings, bool runBlend)
     env.endProgram = [this](int code) { m_exitCodes.append(code); };
     env.endCameraReader = [this] { ++m_cameraReaderEnds; };
     env.chooseLogoFile = [this](QWidget *parent) { return m_chooseLogo ? m_chooseLogo(parent) : QString(); };
+    env.printers = std::make_shared<FakeCatalog>(); // no printer installed
     m_window = std::make_unique<TfrmMain>(std::move(env));
     framework::setMainWindow(m_window.get());
     m_window->show();
@@ -221,8 +258,9 @@ TfrmMain &MainWindowTest::start(TerminalSettings settings, bool runBlend)
     return *m_window;
 }
 
-TfrmMain &MainWindowTest::startAgainst(const RunningCentral &central)
+TfrmMain &MainWindowTest::startAgainst(const RunningCentral &central, const std::string &stationLines)
 {
+    m_folder->writeSettings(kStationFile + ("printer=" + receiptFile().toStdString() + "\r\n") + stationLines);
     ProgramFolderFixture::writeFile(m_folder->root() + QStringLiteral("/Settings/Deployment.ini"), central.deploymentText());
     const terminal::ProgramFolder folder(m_folder->root());
     m_startup = [folder] { return terminal::runStartup(folder); };
@@ -230,7 +268,10 @@ TfrmMain &MainWindowTest::startAgainst(const RunningCentral &central)
     whenShown<terminal::TfrmSettings>([](terminal::TfrmSettings *dialog) {
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
     });
-    return start();
+    TfrmMain &window = start();
+    // The window is the active one again once the dialog has gone, as on the shop's screen.
+    QApplication::setActiveWindow(&window);
+    return window;
 }
 
 void MainWindowTest::readCard(const QString &text)
@@ -310,13 +351,30 @@ void MainWindowTest::settingsDialogAtStartupWhenAReceiptPrinterIsConfigured()
     TerminalSettings settings = demoSettings();
     settings.thermalprinter = true;
     bool shown = false;
-    whenShown<terminal::TfrmSettings>([&shown](terminal::TfrmSettings *dialog) {
+    bool layoutShown = false;
+    whenShown<terminal::TfrmSettings>([&shown, &layoutShown](terminal::TfrmSettings *dialog) {
         shown = true;
+        // "Lay-out kassabon" opens the receipt layout editor; its Ok saves the layout.
+        whenShown<devices::TfrmTicket>([&layoutShown](devices::TfrmTicket *ticket) {
+            layoutShown = true;
+            ticket->footer()->press(framework::FooterButton::Ok);
+        });
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnLayout")), Qt::LeftButton);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
     });
+    // No printer is installed: the receipt component says so, and the terminal runs on without receipts.
+    TPDialog::setNextAnswer(framework::mrOk);
     TfrmMain &window = start(settings, false);
     QVERIFY(shown);
+    QVERIFY(layoutShown);
+    QVERIFY(m_folder->readSettings().find("[Receipt]") != std::string::npos);
     QVERIFY(window.receiptPrinterInUse());
+    QVERIFY(window.receiptPrinter());
+    QVERIFY(!window.printReceipts());
+    const QList<framework::DialogRequest> requests = TPDialog::recentRequests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().text, devices::noPrinterMessage(1));
+    QVERIFY(m_exitCodes.isEmpty());
     const QString traced = trace();
     const qsizetype dialog = traced.indexOf(QStringLiteral("TfrmSettings.Create"));
     const qsizetype printer = traced.indexOf(QStringLiteral("TfrmThermalPrinter.Create"));
@@ -325,6 +383,15 @@ void MainWindowTest::settingsDialogAtStartupWhenAReceiptPrinterIsConfigured()
     // The dialog wrote its key and kept the rest.
     QVERIFY(m_folder->readSettings().find("PrintInvoice=1\r\n") != std::string::npos);
     QVERIFY(m_folder->readSettings().find("[Debug]\r\nDebug=1\r\n") != std::string::npos);
+
+    // Receipts switched off in the dialog: no receipt component at all.
+    whenShown<terminal::TfrmSettings>([](terminal::TfrmSettings *dialog) {
+        dialog->findChild<QCheckBox *>(QStringLiteral("cbPrintInvoice"))->setChecked(false);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    TfrmMain &without = start(settings, false);
+    QVERIFY(!without.receiptPrinterInUse());
+    QVERIFY(!without.receiptPrinter());
 }
 
 void MainWindowTest::noConnectionShowsTheMessageAndEndsWithAnError()
@@ -915,7 +982,7 @@ void MainWindowTest::cardsReadAtTheTerminal()
         bool timeoutRuns;      // a card with a customer on screen counts down
     };
     const Case cases[] = {
-        {"2201000001", "pnlCustomer", "lblWelcome", "Jan de Vries", "lblBalance", "Balance: 1250", "", false,
+        {"2201000001", "pnlCustomer", "lblWelcome", "Jan de Vries", "edtBalance", "1250", "", false,
          FormMode::Add, true},
         {"2201000003", "pnlCustomer", "lblWelcome", "Piet Blok", "edtCardNbr", "100003", "In blacklist", false,
          FormMode::None, true},
@@ -953,6 +1020,10 @@ void MainWindowTest::cardsReadAtTheTerminal()
         QCOMPARE(m_sounds.waves, refused ? QStringList{QStringLiteral("DIALOG")} : QStringList{});
         QCOMPARE(window.transactionFormStatus(), c.toForm ? status : QString());
         QVERIFY2(window.requestedFormMode() == c.form, where.constData());
+        // The transaction form shows for the cards that open it, with the refusal copied to it.
+        QVERIFY2(window.transactionForm()->isVisible() == (c.form != FormMode::None), where.constData());
+        if (c.form != FormMode::None)
+            QCOMPARE(formText("lblStatus"), c.toForm ? status : QString());
         QVERIFY2(timer("tmrTimeout")->isActive() == c.timeoutRuns, where.constData());
         // The lookup brought the window up and closed its loading panel.
         QVERIFY(timer("tmrSlideUp")->isActive() || window.slideTop() == 0);
@@ -973,6 +1044,17 @@ void MainWindowTest::cardsReadAtTheTerminal()
     QCOMPARE(country->currentIndex(), -1);
     QCOMPARE(country->placeholderText(), QStringLiteral("Nederland"));
     QCOMPARE(window.transactionHeader(), std::optional<QString>(QStringLiteral("Balance: 1250")));
+    // The form's header carries the balance; the customer panel's balance label is emptied.
+    QCOMPARE(formText("lblHeader"), QStringLiteral("Balance: 1250"));
+    QVERIFY(fieldText("lblBalance").isEmpty());
+    QVERIFY(window.transactionForm()->addMode());
+    QVERIFY(form("btnAdd")->isVisible() && form("btnSubtract")->isVisible());
+    // The company card: subtract only, the direction buttons hidden, the status line left alone.
+    readCard(QStringLiteral("2201000006"));
+    QVERIFY(!window.transactionForm()->addMode());
+    QVERIFY(!form("btnAdd")->isVisible() && !form("btnSubtract")->isVisible());
+    QVERIFY(fieldText("lblStatus").isEmpty());
+    readCard(QStringLiteral("2201000001"));
     QVERIFY(shown("btnReset"));
     QVERIFY(!shown("btnSave"));
     QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
@@ -1193,28 +1275,52 @@ void MainWindowTest::panelsSitCleanlyOnCommonScreens()
         const QRect vehicle = inWindow(child<QWidget>("pnlAutomotive"));
         QCOMPARE(vehicle.left(), panel.right() + 1 + 10);
         QCOMPARE(vehicle.bottom(), panel.bottom());
+        // The transaction form beside it at the right, its card header above it and the reprint
+        // button on it: inside the window, clear of the status row and the footer.
+        const QRect transact = inWindow(window.transactionForm());
+        QVERIFY2(window.transactionForm()->isVisible(), where.constData());
+        QCOMPARE(transact.left(), panel.right() + 1 + 10);
+        const QRect header = inWindow(child<QWidget>("lblCardHeader"));
+        QVERIFY2(header.top() >= panel.top() && header.bottom() < transact.top(), where.constData());
+        const QRect reprint = inWindow(child<QWidget>("btnPrintReceipt"));
+        QVERIFY2(transact.contains(reprint), where.constData());
+        for (const QRect &part : {transact, header}) {
+            QVERIFY2(QRect(QPoint(0, 0), window.size()).contains(part), where.constData());
+            QVERIFY2(!part.intersects(panel), where.constData());
+            for (const char *name : {"lblStatus", "btnReset", "btnCancel", "lblTimeout", "pnlFooter"})
+                QVERIFY2(!part.intersects(inWindow(child<QWidget>(name))), (where + " " + name).constData());
+        }
         // The status line fits its text in one row.
         readCard(QStringLiteral("2201000010"));
         auto *status = child<QLabel>("lblStatus");
         QVERIFY2(status->width() >= status->fontMetrics().horizontalAdvance(status->text()), where.constData());
-        // The gift card near the top, centred; the special panel centred 50 pixels from the top.
+        // These screens are too low for the gift card with the form below it: the gift card a
+        // little lower, the form beside it, the two centred, clear of the status row.
         readCard(QStringLiteral("2201000007"));
         const QRect gift = inWindow(child<QWidget>("pnlGiftCard"));
-        QCOMPARE(gift.top(), 33);
-        QVERIFY(std::abs(gift.center().x() - window.width() / 2) <= 1);
-        const QRect special = inWindow(child<QWidget>("pnlSpecial"));
-        QCOMPARE(special.top(), 50);
-        QVERIFY(std::abs(special.center().x() - window.width() / 2) <= 1);
+        const QRect giftForm = inWindow(window.transactionForm());
+        QCOMPARE(gift.top(), 50);
+        QCOMPARE(giftForm.left(), gift.right() + 1 + 10);
+        QVERIFY(std::abs((gift.left() + giftForm.right()) / 2 - window.width() / 2) <= 1);
+        QVERIFY2(giftForm.bottom() < inWindow(child<QWidget>("lblStatus")).top(), where.constData());
+        QVERIFY2(giftForm.right() < window.width(), where.constData());
         QCOMPARE(client->width(), screen.width());
     }
 
-    // A screen too low for the gift card with the form below it: a little lower, the form beside it.
-    window.resize(1024, 600);
+    // A tall screen: the gift card near the top, centred, the form centred below it; the special
+    // panel centred 50 pixels from the top.
+    window.resize(1280, 1024);
     readCard(QStringLiteral("2201000007"));
     const QRect gift = inWindow(child<QWidget>("pnlGiftCard"));
-    QCOMPARE(gift.top(), 50);
-    QVERIFY(gift.center().x() < window.width() / 2);
-    QVERIFY(gift.bottom() < inWindow(child<QWidget>("lblStatus")).top());
+    const QRect giftForm = inWindow(window.transactionForm());
+    QCOMPARE(gift.top(), 33);
+    QVERIFY(std::abs(gift.center().x() - window.width() / 2) <= 1);
+    QVERIFY(std::abs(giftForm.center().x() - window.width() / 2) <= 1);
+    QVERIFY(giftForm.top() > gift.bottom());
+    QVERIFY(giftForm.bottom() < inWindow(child<QWidget>("lblStatus")).top());
+    const QRect special = inWindow(child<QWidget>("pnlSpecial"));
+    QCOMPARE(special.top(), 50);
+    QVERIFY(std::abs(special.center().x() - window.width() / 2) <= 1);
 }
 
 void MainWindowTest::footerAndCaptionsFollowTheProject()
@@ -1249,6 +1355,200 @@ void MainWindowTest::footerAndCaptionsFollowTheProject()
     settings.useKeyboardHook = false;
     start(settings);
     QVERIFY(!shown("btnSwitchCardType"));
+}
+
+// ------------------------------------------------------------------ bookings
+
+void MainWindowTest::bookingShowsTheNewBalanceAndPrintsTheReceipt()
+{
+    RunningCentral central; // bookings change the cards: a service of this test's own
+    // The station enters purchase amounts in money; the service gives 1 point per 1,00.
+    TfrmMain &window = startAgainst(central, "inputpoints=2\r\n");
+    m_clock->setNow(QDateTime::currentDateTime()); // the service takes bookings of today only
+    QVERIFY(window.printReceipts());
+    QCOMPARE(window.amountFormat().negative, terminal::AmountFormat::Negative::Parentheses);
+    readCard(QStringLiteral("2201000001")); // Jan de Vries, 1250 points, 12 bookings
+    auto *transact = window.transactionForm();
+    QVERIFY(transact->isVisible());
+    QVERIFY(window.screenState().transactionFormEmbedded);
+
+    pressOnForm({"btn5", "btn0", "btn0"});
+    QCOMPARE(formText("edtInput"), QStringLiteral("5,00"));
+    QVERIFY(window.amountMode()); // the keypad put the focus into the amount field
+    pressOnForm({"btnOk"});
+    QCOMPARE(fieldText("lblStatus"), QStringLiteral("Commit transaction?"));
+    QVERIFY(form("BtnCommit")->isVisible());
+    m_sounds.clear();
+    pressOnForm({"BtnCommit"});
+
+    QCOMPARE(fieldText("lblStatus"), QStringLiteral("Transaction completed"));
+    QCOMPARE(statusColour(), QColor(0, 0, 128));
+    QVERIFY(form("pnlResult")->isVisible());
+    QCOMPARE(formText("edtBalance"), QStringLiteral("1255"));
+    // The customer view: balance, its label, counter, total spent, card header.
+    QCOMPARE(fieldText("edtBalance"), QStringLiteral("1255"));
+    QCOMPARE(fieldText("lblBalance"), QStringLiteral("Balance: 1255"));
+    QCOMPARE(fieldText("edtNbrTransaction"), QStringLiteral("13"));
+    QCOMPARE(fieldText("edtTotalSum"), QStringLiteral("\u20ac 161,00"));
+    QCOMPARE(fieldText("lblCardHeader"), QStringLiteral("Card 100001"));
+    QVERIFY(shown("lblCardHeader"));
+    QCOMPARE(m_sounds.waves, QStringList{QStringLiteral("NOTIFY")});
+    // The next card can be read at once; the window slides down five seconds later.
+    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QVERIFY(!window.amountMode());
+    QVERIFY(timer("tmrTimeoutSlideDown")->isActive());
+    QCOMPARE(timer("tmrTimeoutSlideDown")->interval(), 5000);
+
+    // From the first receipt on, negative amounts take the leading minus on screen too.
+    QCOMPARE(window.amountFormat().negative, terminal::AmountFormat::Negative::LeadingMinus);
+    QCOMPARE(window.cardLookup()->amountFormat().negative, terminal::AmountFormat::Negative::LeadingMinus);
+    // The receipt, printed to its PDF file, with the card number and the new balance.
+    const QString receipt = pdfText(receiptFile());
+    QVERIFY2(receipt.contains(QStringLiteral("Card number: 100001")), qPrintable(receipt));
+    QVERIFY2(receipt.contains(QStringLiteral("New balance: 1255")), qPrintable(receipt));
+    QVERIFY(receipt.contains(QStringLiteral("Added : 5")));
+    // The reprint button prints it once more.
+    QVERIFY(shown("btnPrintReceipt"));
+    QVERIFY(QFile::remove(receiptFile()));
+    QTest::mouseClick(child<QPushButton>("btnPrintReceipt"), Qt::LeftButton);
+    QVERIFY(pdfText(receiptFile()).contains(QStringLiteral("New balance: 1255")));
+
+    // Five seconds on: reset and down.
+    expire(timer("tmrTimeoutSlideDown"));
+    QCOMPARE(window.slideState(), SlideMachine::State::SlidingDown);
+    QVERIFY(!transact->isVisible());
+    QVERIFY(!shown("btnPrintReceipt"));
+    QVERIFY(!shown("lblCardHeader"));
+    QVERIFY(fieldText("lblStatus").isEmpty());
+    QVERIFY(!window.screenState().transactionFormEmbedded);
+
+    // The service booked it: the card looked up again shows the new balance, and the form is
+    // ready for the next amount.
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(fieldText("edtBalance"), QStringLiteral("1255"));
+    QCOMPARE(formText("edtInput"), QStringLiteral("0,00"));
+    QVERIFY(form("pnlCalc")->isVisible());
+    QVERIFY(!form("pnlResult")->isVisible());
+
+    // A card read while the five seconds run ends that wait: the new card stays on screen.
+    pressOnForm({"btn1", "btn0", "btn0", "btnOk", "BtnCommit"});
+    QCOMPARE(fieldText("edtBalance"), QStringLiteral("1256"));
+    QVERIFY(timer("tmrTimeoutSlideDown")->isActive());
+    readCard(QStringLiteral("2201000002"));
+    QVERIFY(!timer("tmrTimeoutSlideDown")->isActive());
+    QVERIFY(shown("pnlCustomer"));
+}
+
+void MainWindowTest::keysOfTheAmountModeAndARefusal()
+{
+    RunningCentral central;
+    TfrmMain &window = startAgainst(central);
+    m_clock->setNow(QDateTime::currentDateTime());
+    readCard(QStringLiteral("2201000001")); // 1250 points
+    auto *amount = form<QLineEdit>("edtInput");
+    // The hidden input field waits for cards; a touch on the amount field starts amount mode.
+    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QVERIFY(!window.amountMode());
+    QTest::mouseClick(amount, Qt::LeftButton);
+    QCOMPARE(window.focusWidget(), amount);
+    QVERIFY(window.amountMode());
+
+    // The numeric pad's minus and Shift with =/+ choose the direction.
+    clickKey(m_window.get(), Qt::Key_Minus, Qt::KeypadModifier);
+    QVERIFY(!window.transactionForm()->addMode());
+    QCOMPARE(formText("lblMethod"), QStringLiteral("Subtract"));
+    QCOMPARE(fieldText("lblStatus"), QStringLiteral("Subtract"));
+    clickKey(m_window.get(), Qt::Key_Plus, Qt::ShiftModifier);
+    QVERIFY(window.transactionForm()->addMode());
+    clickKey(m_window.get(), Qt::Key_Underscore, Qt::ShiftModifier);
+    QVERIFY(!window.transactionForm()->addMode());
+
+    // More than the balance: refused on both status lines, nothing booked.
+    QTest::keyClicks(amount, QStringLiteral("2000"));
+    QCOMPARE(amount->text(), QStringLiteral("2000"));
+    m_sounds.clear();
+    clickKey(m_window.get(), Qt::Key_Return);
+    QCOMPARE(fieldText("lblStatus"), QStringLiteral("Insufficient balance"));
+    QCOMPARE(statusColour(), QColor(Qt::red));
+    QCOMPARE(formText("lblStatus"), QStringLiteral("Insufficient balance"));
+    QCOMPARE(m_sounds.waves, QStringList{QStringLiteral("DIALOG")});
+    QVERIFY(!form("BtnCommit")->isVisible());
+    QVERIFY(!timer("tmrTimeoutSlideDown")->isActive());
+
+    // Escape clears the amount first; the card stays on screen.
+    clickKey(m_window.get(), Qt::Key_Escape);
+    QCOMPARE(amount->text(), QString());
+    QVERIFY(window.transactionForm()->isVisible());
+    QVERIFY(shown("pnlCustomer"));
+    QCOMPARE(window.cardLookup()->card().CardNumber, 100001);
+
+    // Digits, Enter for Ok, Enter again to commit.
+    QTest::keyClicks(amount, QStringLiteral("50"));
+    clickKey(m_window.get(), Qt::Key_Return);
+    QVERIFY(form("BtnCommit")->isVisible());
+    clickKey(m_window.get(), Qt::Key_Return);
+    QCOMPARE(fieldText("lblStatus"), QStringLiteral("Transaction completed"));
+    QCOMPARE(formText("edtBalance"), QStringLiteral("1200"));
+    QCOMPARE(fieldText("edtBalance"), QStringLiteral("1200"));
+    QCOMPARE(formText("lblAction"), QStringLiteral("Subtracted"));
+
+    // With the amount field gone, Escape cancels.
+    clickKey(m_window.get(), Qt::Key_Escape);
+    QVERIFY(!window.transactionForm()->isVisible());
+    QCOMPARE(window.cardLookup()->card().CardNumber, 0);
+    QVERIFY(timer("tmrSlideDown")->isActive());
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(fieldText("edtBalance"), QStringLiteral("1200"));
+
+    // The company card is subtract only: plus presses no hidden button.
+    readCard(QStringLiteral("2201000006"));
+    QTest::mouseClick(form<QLineEdit>("edtInput"), Qt::LeftButton);
+    QVERIFY(window.amountMode());
+    clickKey(m_window.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    QVERIFY(!window.transactionForm()->addMode());
+}
+
+void MainWindowTest::bookingNotMadeWhileTheServiceIsStopped()
+{
+    RunningCentral stopping;
+    TfrmMain &window = startAgainst(stopping);
+    m_clock->setNow(QDateTime::currentDateTime());
+    readCard(QStringLiteral("2201000001"));
+    stopping.stop();
+    pressOnForm({"btn2", "btn5", "btnOk", "BtnCommit"});
+    const QString notMade = QStringLiteral("No connection: the transaction was not made.");
+    QCOMPARE(fieldText("lblStatus"), notMade);
+    QCOMPARE(statusColour(), QColor(Qt::red));
+    QCOMPARE(formText("lblStatus"), notMade);
+    // Nothing was booked: no result, no receipt, no slide-down; the same booking can be committed again.
+    QVERIFY(!form("pnlResult")->isVisible());
+    QVERIFY(!QFile::exists(receiptFile()));
+    QVERIFY(!timer("tmrTimeoutSlideDown")->isActive());
+    QVERIFY(form("BtnCommit")->isVisible() && form("BtnCommit")->isEnabled());
+    QCOMPARE(fieldText("edtBalance"), QStringLiteral("1250"));
+    QVERIFY(!window.transactionForm()->busy());
+}
+
+void MainWindowTest::receiptCarriesTheHoldersName()
+{
+    const transactions::ReceiptBooking booking{QDateTime(QDate(2024, 3, 14), QTime(10, 5)), 42, false, true, 1250, 500,
+                                               500, 750};
+    terminal::CardRecord card;
+    card.customer = terminal::CustomerData{};
+    card.customer->name = QStringLiteral("Vries");
+    card.customer->nameAdd = QStringLiteral("de");
+    card.customer->firstLetters = QStringLiteral("J.");
+    card.customer->firstName = QStringLiteral("Jan");
+    const devices::BookingReceipt receipt = terminal::bookingReceipt(booking, card, QStringLiteral("ref 7"));
+    QCOMPARE(receipt.cardNumber, 42LL);
+    QVERIFY(!receipt.add);
+    QVERIFY(receipt.balanceIsMoney);
+    QCOMPARE(receipt.oldBalance, 1250LL);
+    QCOMPARE(receipt.bookedValue, 500LL);
+    QCOMPARE(receipt.note, QStringLiteral("ref 7"));
+    QCOMPARE(devices::receiptHolderName(receipt), QStringLiteral("Jan de Vries"));
+    // A card without a named holder prints no name.
+    QVERIFY(devices::receiptHolderName(terminal::bookingReceipt(booking, terminal::CardRecord{}, {})).isEmpty());
 }
 
 QTEST_MAIN(MainWindowTest)
