@@ -44,6 +44,30 @@ present_card() {
   sleep 1.5
 }
 
+# Books an amount as the staff do: touch the amount field, type the digits (cents fill from the
+# right), Return for Ok, Return again to commit.
+book_amount() {
+  xdotool mousemove 850 162 click 1
+  sleep 0.3
+  xdotool type --delay 80 "$1"
+  xdotool key Return
+  sleep 0.5
+  xdotool key Return
+  sleep 1.5
+}
+
+# The receipt printed to PDF, as a picture.
+receipt_shot() {
+  local pdf=$1 name=$2
+  for _ in $(seq 1 30); do [[ -s $pdf ]] && break; sleep 0.2; done
+  if [[ -s $pdf ]]; then
+    pdftoppm -png -r 100 -singlefile "$pdf" "$SHOTS/$name"
+    echo "screenshot: $SHOTS/$name.png (receipt $pdf)"
+  else
+    echo "no receipt was printed to $pdf" >&2
+  fi
+}
+
 stop_terminal() {
   kill "$TERMINAL" 2>/dev/null || true
   wait "$TERMINAL" 2>/dev/null || true
@@ -57,6 +81,7 @@ walk_language() {
   local name=$1 language=$2 folder=$DEMO_DIR/terminal-$1
   rm -rf "$folder"
   cp -r "$DEMO_DIR/terminal" "$folder"
+  sed -i "s|^printer=.*|printer=$folder/receipt.pdf|" "$folder/Settings/Settings.ini"
   printf 'LanguageId=%s\n' "$language" >>"$folder/Settings/Settings.ini"
   start_terminal "$folder"
   shot "$name-01-settings-dialog"
@@ -67,20 +92,23 @@ walk_language() {
   # without customer (the registration panel).
   present_card 2201000001
   shot "$name-03-card-registered-customer"
+  book_amount 500
+  shot "$name-04-booked"
+  receipt_shot "$folder/receipt.pdf" "$name-05-receipt"
   xdotool key Escape
   sleep 1.5
   present_card 100002
-  shot "$name-04-card-without-customer"
+  shot "$name-06-card-without-customer"
   xdotool key Escape
   sleep 1.5
-  shot "$name-05-idle-slid-down"
+  shot "$name-07-idle-slid-down"
   STAMPWISE_HOME=$folder "$STAMPWISE" --wake
   sleep 1.5
-  shot "$name-06-woken"
+  shot "$name-08-woken"
   # The window bar's exit button (top right) asks before the terminal ends; Escape says no.
   xdotool mousemove 1268 12 click 1
   sleep 1
-  shot "$name-07-exit-question"
+  shot "$name-09-exit-question"
   xdotool key Escape
   sleep 0.5
   stop_terminal

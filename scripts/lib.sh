@@ -42,7 +42,8 @@ build_tree() {
 }
 
 # Writes a program folder for a terminal of the demo project: Deployment.ini with the demo
-# constants and Settings/Settings.ini.
+# constants and Settings/Settings.ini. Amounts are entered as money (the service turns them into
+# points) and the receipt printer is a PDF file in the program folder.
 write_demo_program_folder() {
   local folder=$1 host=$2 project=${3:-220100} terminal=${4:-SHOP00001}
   mkdir -p "$folder/Settings" "$folder/log" "$folder/db" "$folder/images" "$folder/settings"
@@ -56,6 +57,8 @@ TerminalCode=$terminal
 sound=0
 timeout=1
 PrintInvoice=1
+inputpoints=2
+printer=$folder/receipt.pdf
 [Debug]
 Debug=1
 INI
