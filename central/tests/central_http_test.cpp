@@ -88,9 +88,9 @@ protected:
             bodyOf(get(kCardPath + protocol::cardLookupToken(scrambler, when, project, project, number, code))));
     }
 
-    std::string book(const BlockSpec &spec, const char *path = kTransactPath, protocol::Timestamp when = fixedNow())
+    std::string book(const BlockSpec &fields, const char *path = kTransactPath, protocol::Timestamp when = fixedNow())
     {
-        return protocol::trimmed(bodyOf(post(path + protocol::bookingStampedBlock(scrambler, when, blockText(spec)))));
+        return protocol::trimmed(bodyOf(post(path + protocol::bookingStampedBlock(scrambler, when, blockText(fields)))));
     }
 
     // Balance, transaction count and visit counter of every seeded card.
@@ -261,30 +261,30 @@ TEST_F(HttpTest, cardLookupRefusals)
 
 BlockSpec booking(const char *card, bool add, long long value, long long balanceSeen = 0)
 {
-    BlockSpec spec;
-    spec.cardNumber = card;
-    spec.add = add;
-    spec.value = value;
-    spec.balance = balanceSeen;
-    return spec;
+    BlockSpec fields;
+    fields.cardNumber = card;
+    fields.add = add;
+    fields.value = value;
+    fields.balance = balanceSeen;
+    return fields;
 }
 
 BlockSpec moneyBooking(const char *card, bool add, long long value, long long balanceSeen = 0)
 {
-    BlockSpec spec = booking(card, add, value, balanceSeen);
-    spec.project = "220200";
-    spec.terminal = "SHOP00002";
-    spec.rewardType = "0";
-    spec.pointsPerUnit = 0;
-    spec.rewardUnit = 0;
-    return spec;
+    BlockSpec fields = booking(card, add, value, balanceSeen);
+    fields.project = "220200";
+    fields.terminal = "SHOP00002";
+    fields.rewardType = "0";
+    fields.pointsPerUnit = 0;
+    fields.rewardUnit = 0;
+    return fields;
 }
 
 TEST_F(HttpTest, bookingsAndRefusals)
 {
     const struct {
         const char *label;
-        BlockSpec spec;
+        BlockSpec fields;
         const char *reply;
     } steps[] = {
         {"purchase of 12.50 earns 12 points", booking("100001", true, 1250, 1250), "SUCCESS=1262;BOOKED=12"},
@@ -310,7 +310,7 @@ TEST_F(HttpTest, bookingsAndRefusals)
         {"unregistered card, one too many", moneyBooking("200002", true, 100, 1150), "ERROR=500"},
     };
     for (const auto &step : steps)
-        EXPECT_EQ(book(step.spec), step.reply) << step.label;
+        EXPECT_EQ(book(step.fields), step.reply) << step.label;
 
     EXPECT_EQ(read(lookup("100001"), "CARDBALANCE"), "1000");
     EXPECT_EQ(read(lookup("100001"), "CARDNBRTRANSACTIONS"), "14");

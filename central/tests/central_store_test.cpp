@@ -29,13 +29,13 @@ protected:
     static BookingBlock block(long long card, bool add, long long value, const char *project = "220100",
                               const char *terminal = "SHOP00001")
     {
-        BlockSpec spec;
-        spec.cardNumber = std::to_string(card);
-        spec.add = add;
-        spec.value = value;
-        spec.project = project;
-        spec.terminal = terminal;
-        return *parseBookingBlock(blockText(spec));
+        BlockSpec fields;
+        fields.cardNumber = std::to_string(card);
+        fields.add = add;
+        fields.value = value;
+        fields.project = project;
+        fields.terminal = terminal;
+        return *parseBookingBlock(blockText(fields));
     }
 
     TempDir m_dir;

@@ -154,14 +154,14 @@ TEST(SettingsToken, refusals)
 
 TEST(BookingToken, readsEveryField)
 {
-    BlockSpec spec;
-    spec.value = 1250;
-    spec.balance = 300;
-    spec.note = "abc";
-    spec.requiredBalance = -1;
-    spec.customerId = 7;
-    spec.company = "gift";
-    const std::string block = blockText(spec);
+    BlockSpec fields;
+    fields.value = 1250;
+    fields.balance = 300;
+    fields.note = "abc";
+    fields.requiredBalance = -1;
+    fields.customerId = 7;
+    fields.company = "gift";
+    const std::string block = blockText(fields);
     ASSERT_EQ(block.size(), kBookingBlockLength);
 
     const auto decoded = decoder.decodeBooking(protocol::bookingStampedBlock(scrambler, fixedNow(), block), fixedNow());
@@ -188,12 +188,12 @@ TEST(BookingToken, readsEveryField)
 
 TEST(BookingToken, longerCardNumberLengthensFieldOne)
 {
-    BlockSpec spec;
-    spec.cardNumber = "1000012";
-    spec.add = false;
-    spec.value = 75;
-    spec.balance = 500;
-    const std::string block = blockText(spec);
+    BlockSpec fields;
+    fields.cardNumber = "1000012";
+    fields.add = false;
+    fields.value = 75;
+    fields.balance = 500;
+    const std::string block = blockText(fields);
     ASSERT_EQ(block.size(), kBookingBlockLength + 1);
     const auto decoded = decoder.decodeBooking(protocol::bookingStampedBlock(scrambler, fixedNow(), block), fixedNow());
     ASSERT_TRUE(decoded.ok());
@@ -206,14 +206,14 @@ TEST(BookingToken, longerCardNumberLengthensFieldOne)
 
 TEST(BookingToken, refusals)
 {
-    BlockSpec spec;
-    spec.value = 100;
-    const std::string block = blockText(spec);
+    BlockSpec fields;
+    fields.value = 100;
+    const std::string block = blockText(fields);
     const std::string good = protocol::bookingStampedBlock(scrambler, fixedNow(), block);
     const std::string stamp = protocol::formatYymmddhhnnss(fixedNow());
     const std::string sum = protocol::BlockChecksum(block);
     const std::string wrongSum = sum == "999" ? "998" : "999";
-    BlockSpec badDirection = spec;
+    BlockSpec badDirection = fields;
     std::string directionTwo = blockText(badDirection);
     directionTwo[6] = '2';
     std::string letterInValue = block;
