@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CardTypes.h>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,15 +40,15 @@ struct CustomerRecord {
     std::string co2;
 };
 
-inline constexpr int kAnonymousCategory = 31;
+using protocol::kAnonymousCategory;
+using protocol::kLoyaltyCard;
+using protocol::kGiftCard;
+using protocol::kDiscountCard;
+using protocol::kPrepaidCard;
+using protocol::kCompanyCard;
+using protocol::kMasterCard;
 
 // Card types as the terminal knows them.
-inline constexpr int kLoyaltyCard = 1;
-inline constexpr int kGiftCard = 2;
-inline constexpr int kDiscountCard = 3;
-inline constexpr int kPrepaidCard = 4;
-inline constexpr int kCompanyCard = 5;
-inline constexpr int kMasterCard = 6;
 
 // One card row. Dates "yyyy-mm-dd", empty when unset.
 struct CardRecord {

@@ -3,6 +3,9 @@
 #include "Scrambler.h"
 #include "Stamps.h"
 
+#include <BookingBlock.h>
+#include <TestSupport.h>
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -48,43 +51,32 @@ struct BlockSpec {
     std::string company = "-1";
 };
 
-inline std::string padded(long long value, std::size_t width)
-{
-    return protocol::zeroFill(std::to_string(value), width);
-}
-
+// The block exactly as the terminal builds it.
 inline std::string blockText(const BlockSpec &s)
 {
-    std::string note = s.note.size() < 32 ? std::string(32 - s.note.size(), ' ') + s.note : s.note.substr(0, 32);
-    return protocol::zeroFill(s.cardNumber, 6) + (s.add ? "1" : "0") + padded(s.balance, 12) + padded(s.value, 12)
-        + note + protocol::zeroFill(s.project, 6) + s.terminal + s.rewardType + padded(s.pointsPerUnit, 8)
-        + padded(s.rewardUnit, 8) + padded(s.requiredBalance, 12) + padded(s.employee, 6)
-        + std::to_string(s.cardType) + padded(s.customerId, 6) + (s.amountInCents ? "1" : "0")
-        + padded(s.parentCard, 6) + "0" + "0" + "0" + (s.serverComputesReward ? "1" : "0") + "00" + "00" + "00"
-        + protocol::zeroFill(s.company, 4) + "0365" + "0000";
+    transactions::BookingFields f;
+    f.cardNumber = std::stoll(s.cardNumber);
+    f.add = s.add;
+    f.balance = s.balance;
+    f.value = s.value;
+    f.note = s.note;
+    f.projectCode = s.project;
+    f.terminalCode = s.terminal;
+    f.rewardType = s.rewardType;
+    f.pointsPerUnit = s.pointsPerUnit;
+    f.rewardUnit = s.rewardUnit;
+    f.requiredBalance = s.requiredBalance;
+    f.employee = s.employee;
+    f.cardType = s.cardType;
+    f.customerId = s.customerId;
+    f.amountInCents = s.amountInCents;
+    f.parentCard = s.parentCard;
+    f.serverComputesReward = s.serverComputesReward;
+    f.company = s.company;
+    f.giftValidDays = 365;
+    return transactions::bookingBlock(f);
 }
 
-// A fresh directory under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "central-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string file(const std::string &name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using protocol::testing::TempDir;
 
 } // namespace central::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CardTypes.h>
 #include <ReplyList.h>
 #include <Scrambler.h>
 
@@ -11,14 +12,14 @@
 
 namespace terminal {
 
-inline constexpr int kLoyaltyCard = 1;
-inline constexpr int kGiftCard = 2;
-inline constexpr int kDiscountCard = 3;
-inline constexpr int kPrepaidCard = 4;
-inline constexpr int kCompanyCard = 5;
-inline constexpr int kMasterCard = 6;
+using protocol::kLoyaltyCard;
+using protocol::kGiftCard;
+using protocol::kDiscountCard;
+using protocol::kPrepaidCard;
+using protocol::kCompanyCard;
+using protocol::kMasterCard;
+using protocol::kAnonymousCategory;
 
-inline constexpr int kAnonymousCategory = 31;
 inline constexpr int kCustomerExtraFields = 8;
 
 // The card holder's data of a card reply. Texts are decoded from the single-byte wire text;

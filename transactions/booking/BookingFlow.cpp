@@ -17,13 +17,14 @@
 #include <Trace.h>
 
 #include <fstream>
+#include <CardTypes.h>
 
 namespace transactions {
 namespace {
 
-constexpr int kGiftCard = 2;
-constexpr int kCompanyCard = 5;
-constexpr int kMasterCard = 6;
+using protocol::kGiftCard;
+using protocol::kCompanyCard;
+using protocol::kMasterCard;
 constexpr long long kPlainResultCards = 99999; // linked-card project: results as plain integers
 constexpr int kBookedBeepHz = 3000;
 constexpr int kBookedBeepMs = 5;

@@ -4,13 +4,14 @@
 #include "ProjectDeviations.h"
 
 #include <TerminalSettings.h>
+#include <CardTypes.h>
 
 namespace transactions {
 namespace {
 
-constexpr int kCompanyCard = 5;
-constexpr int kLoyaltyCard = 1;
-constexpr int kGiftCard = 2;
+using protocol::kCompanyCard;
+using protocol::kLoyaltyCard;
+using protocol::kGiftCard;
 
 ConfirmResult refused(const terminal::LanguageTexts &texts, int language, const QString &suffix = {})
 {

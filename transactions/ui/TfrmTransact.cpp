@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <CardTypes.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,7 +51,7 @@ constexpr int kResultDefaultHeight = 127;
 const QColor kEntryFocused{254, 255, 225};
 const QColor kNavy{0, 0, 128};
 
-constexpr int kCompanyCard = 5;
+using protocol::kCompanyCard;
 
 std::optional<int> digitOfKey(const QKeyEvent *event)
 {
