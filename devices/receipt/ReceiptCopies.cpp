@@ -1,5 +1,7 @@
 #include "ReceiptCopies.h"
 
+#include "ReceiptProjectRules.h"
+
 namespace devices {
 
 int receiptCopies(int printCopies, std::string_view projectCode)
@@ -9,9 +11,7 @@ int receiptCopies(int printCopies, std::string_view projectCode)
     int copies = 1;
     if (!projectCode.starts_with('9'))
         ++copies;
-    if (projectCode == "300019")
-        ++copies;
-    return copies;
+    return copies + receiptProjectRule(projectCode).extraCopies;
 }
 
 } // namespace devices

@@ -1,5 +1,7 @@
 #include "ReceiptLayout.h"
 
+#include "ReceiptProjectRules.h"
+
 #include <LanguageTexts.h>
 
 #include <array>
@@ -102,7 +104,7 @@ QStringList wrapNote(const QString &note, int width)
 
 QString relabelReceiptLine(const QString &line, std::string_view projectCode)
 {
-    if (projectCode != "900405")
+    if (!receiptProjectRule(projectCode).subtractNoteAndShells)
         return line;
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     if (colon < 0)

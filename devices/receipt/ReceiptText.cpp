@@ -1,5 +1,7 @@
 #include "ReceiptText.h"
 
+#include "ReceiptProjectRules.h"
+
 #include <CodePage.h>
 #include <Language.h>
 
@@ -138,7 +140,7 @@ constexpr Layout kLayouts[] = {
     {[](const BookingReceipt &, const ReceiptTextContext &c) { return c.language == terminal::kFrench; }, kFrenchAdd,
      kFrenchSubtract},
     {[](const BookingReceipt &b, const ReceiptTextContext &c) {
-         return c.projectCode == "900406" && b.cardNumber <= kPointsCardLimit;
+         return receiptProjectRule(c.projectCode).plainPointsCards && b.cardNumber <= kPointsCardLimit;
      },
      kPointsAdd, kPointsSubtract},
     {[](const BookingReceipt &, const ReceiptTextContext &) { return true; }, kEnglishAdd, kEnglishSubtract},

@@ -1,5 +1,7 @@
 #include "TfrmThermalPrinter.h"
 
+#include "ReceiptProjectRules.h"
+
 #include "ReceiptCopies.h"
 #include "ReceiptFiles.h"
 #include "ReceiptPainter.h"
@@ -264,7 +266,8 @@ void TfrmThermalPrinter::handOverBooking(const BookingReceipt &booking)
         memo->clear();
     m_cbPayment->setChecked(false);
     m_rgPaymentType->button(kPaymentChipCard)->setChecked(true);
-    setNote(m_setup.projectCode == "900405" && !booking.add ? booking.note : QString());
+    setNote(receiptProjectRule(m_setup.projectCode).subtractNoteAndShells && !booking.add ? booking.note
+                                                                                  : QString());
     m_cardNumber = booking.cardNumber;
     m_receiptText = devices::receiptText(booking, {m_setup.projectCode, terminal::LanguageId(), m_showAmount},
                                 m_setup.formatAmount);

@@ -39,6 +39,7 @@ const std::array kRows = {
     DeviationRow{"130128", {}, {}, {.noAddDirectionLabel = true}},
     DeviationRow{"130327", {}, {}, {.noChipPrecheck = true}},
     DeviationRow{"131016", {}, {}, {.depositDeduction = true}},
+    DeviationRow{"141103", {}, {}, {.upgradeKeyPad = true}},
     DeviationRow{"141103", kUpgradeOrganisations, {}, {.upgradeButton = true}},
     DeviationRow{"141103", kFixedAmountOrganisations, {}, {.fixedAmount = 50}},
     DeviationRow{"181016", {}, {}, {.pointsLabel = true}},
@@ -94,6 +95,7 @@ void merge(ProjectDeviations &d, const ProjectDeviations &r)
     d.barcodeDropsShiftAndAlt |= r.barcodeDropsShiftAndAlt;
     d.barcodeDigitsOnly |= r.barcodeDigitsOnly;
     d.upgradeButton |= r.upgradeButton;
+    d.upgradeKeyPad |= r.upgradeKeyPad;
     take(d.fixedAmount, r.fixedAmount);
     d.multipliesAddsBy100 |= r.multipliesAddsBy100;
     take(d.giftTopUpRange, r.giftTopUpRange);

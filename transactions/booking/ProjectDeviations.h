@@ -28,6 +28,7 @@ struct ProjectDeviations {
     bool barcodeDropsShiftAndAlt = false; // Shift and the key after Alt are dropped from barcodes
     bool barcodeDigitsOnly = false;       // keys above '9' are dropped from barcodes
     bool upgradeButton = false;           // "Betaling voor opwaardering pas"
+    bool upgradeKeyPad = false;           // the keypad takes the upgrade payment in cents, with its own caption
     std::optional<int> fixedAmount{};       // booked at once when the panel shows
 
     // --- ConfirmAmount

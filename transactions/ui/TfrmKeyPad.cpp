@@ -17,8 +17,6 @@
 namespace transactions {
 namespace {
 
-constexpr std::string_view kUpgradeProject = "141103";
-
 std::optional<int> digitOfKey(int key)
 {
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -30,11 +28,11 @@ std::optional<int> digitOfKey(int key)
 
 TfrmKeyPad::TfrmKeyPad(std::string_view projectCode, bool pointsInput, int language, QWidget *parent)
     : framework::TfrmBasic(parent),
-      m_entry(pointsInput && projectCode != kUpgradeProject ? EntryMode::WholeNumber : EntryMode::Cents)
+      m_entry(pointsInput && !projectDeviations(projectCode).upgradeKeyPad ? EntryMode::WholeNumber : EntryMode::Cents)
 {
     setObjectName(QStringLiteral("frmKeyPad"));
     resize(kWidth, kHeight);
-    const bool upgrade = projectCode == kUpgradeProject;
+    const bool upgrade = projectDeviations(projectCode).upgradeKeyPad;
     if (upgrade)
         setCaption(QString::fromUtf16(entrytexts::kKeyPadUpgradeTitle));
 
