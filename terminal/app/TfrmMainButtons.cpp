@@ -6,6 +6,7 @@
 #include "OnScreenKeyboard.h"
 #include "TfrmTimeout.h"
 
+#include <CustomerPanel.h>
 #include <ExitQuestion.h>
 #include <LanguageTexts.h>
 #include <ProcessTerminator.h>
@@ -156,10 +157,9 @@ void TfrmMain::showKeyboardIfChosen()
 void TfrmMain::focusAfterKeyboard()
 {
     auto *save = findChild<QPushButton *>(QStringLiteral("btnSave"));
-    if (save && save->isVisible()) {
-        // The customer panel keeps its last focused field; else the surname.
-        if (auto *surname = findChild<QWidget *>(QStringLiteral("edtSirName")))
-            surname->setFocus();
+    if (save && save->isVisible() && m_pnlCustomer) {
+        // The customer panel's last focused field; else the surname.
+        m_pnlCustomer->focusLastField();
         return;
     }
     m_edtInput->setFocus();

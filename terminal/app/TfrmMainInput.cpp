@@ -24,7 +24,7 @@ constexpr int kBarMargin = 6;
 
 // Fields with their own key rules; names of the customer panel.
 constexpr std::array kPhoneFields = {"edtPhone", "edtMobile"};
-constexpr std::array kNotesFields = {"memNotes", "edtNotes"};
+constexpr std::array kNotesFields = {"memoInfo"};
 
 bool isNamed(const QObject *object, const auto &names)
 {
@@ -126,7 +126,10 @@ bool TfrmMain::handleKeyPress(QWidget *receiver, QKeyEvent *event)
         return false;
     }
 
-    if (isNamed(receiver, kPhoneFields) && !event->text().isEmpty() && !mainloop::phoneFieldAccepts(event->text().front()))
+    // Tab types "\t" but moves the focus: the keyboard must be able to leave these fields.
+    const bool focusKey = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (isNamed(receiver, kPhoneFields) && !focusKey && !event->text().isEmpty()
+        && !mainloop::phoneFieldAccepts(event->text().front()))
         return true;
 
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -147,6 +147,10 @@ void CardLookupFlow::masterCard(const std::string &projectCode)
     }
     m_masterCardChosen = true;
     LookupCard(projectCode, protocol::zeroFill(toWire(*chosen), 6), std::string(protocol::kNoCardCode));
+    // A chosen card that could not be read (unknown, refused, no connection) leaves the master
+    // card's type behind; the next card presented is then no card chosen for a master card.
+    if (m_card.CardType == kMasterCard)
+        m_card.CardType = 0;
 }
 
 void CardLookupFlow::present(const LookupDecision &decision)
@@ -237,7 +241,12 @@ RewardHeader CardLookupFlow::rewardHeader() const
     input.totalSpentText = m_view.totalSum;
     input.balanceHint = ApplyProjectLayout(s).balanceHint.value_or(QStringLiteral("Saldo"));
     input.totalSpentCaption = TranslationLine(kTotalSpentLine);
-    return SetRewardHeader(input);
+    RewardHeader header = SetRewardHeader(input);
+    // A tier project whose condition fails leaves the header as the card reply set it (102080:
+    // the holder's own reward percentage).
+    if (!header.text)
+        header.text = m_view.transactionHeader;
+    return header;
 }
 
 } // namespace terminal

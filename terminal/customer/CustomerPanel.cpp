@@ -6,6 +6,7 @@
 #include <Language.h>
 #include <Translations.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -56,8 +57,8 @@ constexpr std::array kEditTexts = std::to_array<std::pair<const char *, ViewText
     {"edtParentAccount", &CustomerView::parentAccount},
 });
 
+// Labels that keep their caption while the view has no text for them.
 constexpr std::array kLabelTexts = std::to_array<std::pair<const char *, ViewText>>({
-    {"lblWelcome", &CustomerView::welcome},
     {"lblBalance", &CustomerView::balanceLabel},
     {"lblDateBirth", &CustomerView::birthdayLabel},
     {"lblAge", &CustomerView::age},
@@ -86,6 +87,14 @@ QPixmap birthdayPicture()
     painter.setBrush(QColor(240, 90, 40));
     painter.drawEllipse(11, 1, 6, 6);
     return picture;
+}
+
+// The panel's data fields, by their names: edit fields, lists and the notes.
+bool isDataField(const QWidget *widget)
+{
+    const QString name = widget->objectName();
+    return name.startsWith(QLatin1String("edt")) || name.startsWith(QLatin1String("cmb"))
+        || name == QLatin1String("memoInfo");
 }
 
 QWidget *rowOf(QWidget *parent, const QList<QWidget *> &fields)
@@ -143,6 +152,14 @@ CustomerPanel::CustomerPanel(QWidget *parent) : QFrame(parent)
 
     applyCaptions(this);
     clear();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { rememberFocus(now); });
+}
+
+void CustomerPanel::rememberFocus(QWidget *now)
+{
+    // The data fields and the mailing box; the panel's buttons are no fields.
+    if (now && isAncestorOf(now) && (isDataField(now) || now == m_cbMailing))
+        m_lastFocused = now;
 }
 
 QLineEdit *CustomerPanel::addEdit(const char *name)
@@ -163,9 +180,7 @@ QComboBox *CustomerPanel::addList(const char *name)
 
 QLabel *CustomerPanel::addLabel(const char *name, const QString &text)
 {
-    auto *label = new QLabel(text, this);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+    return panelstyle::makeLabel(this, name, text);
 }
 
 int CustomerPanel::addRow(const char *key, QLabel *label, std::initializer_list<QWidget *> fields)
@@ -392,6 +407,8 @@ void CustomerPanel::showView(const CustomerView &view)
     for (const auto &[name, member] : kLabelTexts)
         if (auto *label = findChild<QLabel *>(QString::fromLatin1(name)); label && !(view.*member).isEmpty())
             label->setText(view.*member);
+    // Always this card's holder, even a holder without a name: never the previous one.
+    m_lblWelcome->setText(view.welcome);
     m_lblBlocked->setVisible(view.blocked);
     m_imgBirthday->setVisible(view.birthdayToday);
     m_lblAge->setVisible(view.birthdayToday);
@@ -420,11 +437,9 @@ void CustomerPanel::applyEditState(const PanelEditState &state)
     m_editState = state;
     const QList<QWidget *> fields = findChildren<QWidget *>();
     for (QWidget *field : fields) {
-        const QString name = field->objectName();
-        if (!(name.startsWith(QLatin1String("edt")) || name.startsWith(QLatin1String("cmb"))
-              || name == QLatin1String("memoInfo")))
+        if (!isDataField(field))
             continue;
-        const bool editable = state.editable.contains(name);
+        const bool editable = state.editable.contains(field->objectName());
         panelstyle::setFieldEditable(field, editable, editable && state.blueText);
     }
     panelstyle::setFieldEditable(m_cbMailing, state.mailingEditable);
@@ -469,6 +484,7 @@ void CustomerPanel::clear()
     showButtons(LookupButtons{});
     showVehicleButton(false);
     applyEditState(PanelEditState{});
+    m_lastFocused = nullptr; // the next card's typing starts afresh
 }
 
 bool CustomerPanel::registrationBeingTyped() const
@@ -479,6 +495,12 @@ bool CustomerPanel::registrationBeingTyped() const
 void CustomerPanel::focusSurname()
 {
     m_edtSirName->setFocus();
+}
+
+void CustomerPanel::focusLastField()
+{
+    QWidget *field = m_lastFocused ? m_lastFocused.data() : m_edtSirName;
+    field->setFocus();
 }
 
 } // namespace terminal

@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -46,6 +47,10 @@ public:
     // A registration is being typed: the panel shows and its save button is visible and enabled.
     bool registrationBeingTyped() const;
     void focusSurname();
+    // The field of this panel that last had the focus (nullptr after clear() or when none had it).
+    QWidget *lastFocusedField() const { return m_lastFocused; }
+    // Back to the last focused field, or the surname when there is none.
+    void focusLastField();
 
     // The control of that objectName below this panel (nullptr when there is none).
     QWidget *control(const QString &objectName) const;
@@ -70,11 +75,13 @@ private:
     void buildExtraRows();
     void buildButtons();
     void selectText(QComboBox *combo, const QString &text);
+    void rememberFocus(QWidget *now);
 
     QFormLayout *m_form = nullptr;
     QHash<QString, int> m_rows;
     ProjectLayout m_layout;
     PanelEditState m_editState;
+    QPointer<QWidget> m_lastFocused;
 
     QLabel *m_lblWelcome = nullptr;
     QLabel *m_lblBalance = nullptr;

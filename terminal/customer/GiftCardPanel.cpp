@@ -28,8 +28,7 @@ GiftCardPanel::GiftCardPanel(QWidget *parent) : QFrame(parent)
 
     auto *layout = new QVBoxLayout(this);
     const auto makeLabel = [&](const char *name, int points, const QColor &colour) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QString::fromLatin1(name));
+        auto *label = panelstyle::makeLabel(this, name);
         label->setAlignment(Qt::AlignHCenter);
         label->setWordWrap(true);
         if (points > 0)

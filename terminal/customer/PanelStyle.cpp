@@ -47,6 +47,14 @@ bool isFieldEditable(const QWidget *field)
     return field && field->property(kEditableProperty).toBool();
 }
 
+QLabel *makeLabel(QWidget *parent, const char *objectName, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 void emphasise(QLabel *label, int pointSize, const QColor &colour)
 {
     QFont font = label->font();

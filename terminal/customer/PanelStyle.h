@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 class QLabel;
 class QWidget;
@@ -17,6 +18,10 @@ inline const QColor kBlueText(0, 0, 255);
 // Sets an edit field, list, check box or memo read-only (grey) or editable (white).
 void setFieldEditable(QWidget *field, bool editable, bool blueText = false);
 bool isFieldEditable(const QWidget *field);
+
+// A label of the panels, named for captions and tests. Its text is shown as it is: names and notes
+// come from the service, and markup in them must not change how the screen looks.
+QLabel *makeLabel(QWidget *parent, const char *objectName, const QString &text = {});
 
 // A label in a bold font of the given point size and colour.
 void emphasise(QLabel *label, int pointSize, const QColor &colour);

@@ -44,11 +44,9 @@ SpecialPanel::SpecialPanel(QWidget *parent) : QFrame(parent)
 
     auto *outer = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    m_lblSpecialWelcome = new QLabel(this);
-    m_lblSpecialWelcome->setObjectName(QStringLiteral("lblSpecialWelcome"));
+    m_lblSpecialWelcome = panelstyle::makeLabel(this, "lblSpecialWelcome");
     panelstyle::emphasise(m_lblSpecialWelcome, 14, panelstyle::kNavy);
-    m_lblSpecialBalance = new QLabel(this);
-    m_lblSpecialBalance->setObjectName(QStringLiteral("lblSpecialBalance"));
+    m_lblSpecialBalance = panelstyle::makeLabel(this, "lblSpecialBalance");
     panelstyle::emphasise(m_lblSpecialBalance, 12, panelstyle::kNavy);
     header->addWidget(m_lblSpecialWelcome, 1);
     header->addWidget(m_lblSpecialBalance);
@@ -63,11 +61,7 @@ SpecialPanel::SpecialPanel(QWidget *parent) : QFrame(parent)
         panelstyle::setFieldEditable(field, false);
         return field;
     };
-    const auto label = [&](const char *name) {
-        auto *caption = new QLabel(this);
-        caption->setObjectName(QString::fromLatin1(name));
-        return caption;
-    };
+    const auto label = [this](const char *name) { return panelstyle::makeLabel(this, name); };
     const auto row = [&](QLabel *caption, std::initializer_list<QWidget *> fields) {
         auto *container = new QWidget(this);
         auto *layout = new QHBoxLayout(container);

@@ -8,10 +8,9 @@
 namespace terminal {
 namespace {
 
-QLabel *makeLabel(QWidget *parent, QVBoxLayout *layout, const char *name)
+QLabel *addLabel(QWidget *parent, QVBoxLayout *layout, const char *name)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
+    auto *label = panelstyle::makeLabel(parent, name);
     layout->addWidget(label);
     return label;
 }
@@ -24,13 +23,13 @@ VehiclePanel::VehiclePanel(QWidget *parent) : QFrame(parent)
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
-    m_lblUitvoering = makeLabel(this, layout, "lblUitvoering");
+    m_lblUitvoering = addLabel(this, layout, "lblUitvoering");
     panelstyle::emphasise(m_lblUitvoering, 11, panelstyle::kNavy);
-    m_lblCarType = makeLabel(this, layout, "lblCarType");
-    m_lblCarDates = makeLabel(this, layout, "lblCarDates");
-    m_lblCarPrice = makeLabel(this, layout, "lblCarPrice");
-    m_lblCarExchangePrice = makeLabel(this, layout, "lblCarExchangePrice");
-    m_lblCO2 = makeLabel(this, layout, "lblCO2");
+    m_lblCarType = addLabel(this, layout, "lblCarType");
+    m_lblCarDates = addLabel(this, layout, "lblCarDates");
+    m_lblCarPrice = addLabel(this, layout, "lblCarPrice");
+    m_lblCarExchangePrice = addLabel(this, layout, "lblCarExchangePrice");
+    m_lblCO2 = addLabel(this, layout, "lblCO2");
     layout->addStretch();
     hide();
 }

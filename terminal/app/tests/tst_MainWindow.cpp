@@ -132,6 +132,10 @@ private Q_SLOTS:
     void panelsSitCleanlyOnCommonScreens();
     void footerAndCaptionsFollowTheProject();
 
+    // The customer panel's fields at the keyboard.
+    void tabLeavesThePhoneFields();
+    void keyboardReturnsToTheLastFocusedCustomerField();
+
     // Bookings on the transaction form against the reference service.
     void bookingShowsTheNewBalanceAndPrintsTheReceipt();
     void keysOfTheAmountModeAndARefusal();
@@ -630,16 +634,14 @@ void MainWindowTest::escapeCancels()
 
 void MainWindowTest::enterIsSwallowedOutsideTheNotes()
 {
-    start();
-    // Fields of the customer panel, as later features add them.
-    auto *surname = new QLineEdit(child<QWidget>("pnlClient"));
-    surname->setObjectName(QStringLiteral("edtSirName"));
-    auto *notes = new QPlainTextEdit(child<QWidget>("pnlClient"));
-    notes->setObjectName(QStringLiteral("memNotes"));
-    surname->show();
-    notes->show();
+    // The registration of a new card: the customer panel's own fields.
+    TfrmMain &window = startAgainst(*m_central);
+    readCard(QStringLiteral("2201000002"));
+    auto *surname = child<QLineEdit>("edtSirName");
+    auto *notes = child<QPlainTextEdit>("memoInfo");
+    QVERIFY(!notes->isReadOnly());
     QSignalSpy returns(surname, &QLineEdit::returnPressed);
-    surname->setFocus();
+    QCOMPARE(window.focusWidget(), surname);
     clickKey(m_window.get(), Qt::Key_Return);
     QCOMPARE(returns.count(), 0);
     notes->setFocus();
@@ -1549,6 +1551,37 @@ void MainWindowTest::receiptCarriesTheHoldersName()
     QCOMPARE(devices::receiptHolderName(receipt), QStringLiteral("Jan de Vries"));
     // A card without a named holder prints no name.
     QVERIFY(devices::receiptHolderName(terminal::bookingReceipt(booking, terminal::CardRecord{}, {})).isEmpty());
+}
+
+// ------------------------------------------------------------------ customer panel keys
+
+void MainWindowTest::tabLeavesThePhoneFields()
+{
+    TfrmMain &window = startAgainst(*m_central);
+    readCard(QStringLiteral("2201000002"));
+    auto *phone = child<QLineEdit>("edtPhone");
+    auto *mobile = child<QLineEdit>("edtMobile");
+    phone->setFocus();
+    QTest::keyClicks(phone, QStringLiteral("06-12"));
+    QCOMPARE(phone->text(), QStringLiteral("0612"));
+    clickKey(m_window.get(), Qt::Key_Tab);
+    QCOMPARE(window.focusWidget(), mobile);
+    clickKey(m_window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(window.focusWidget(), phone);
+    QCOMPARE(phone->text(), QStringLiteral("0612"));
+}
+
+void MainWindowTest::keyboardReturnsToTheLastFocusedCustomerField()
+{
+    TfrmMain &window = startAgainst(*m_central);
+    readCard(QStringLiteral("2201000002"));
+    auto *city = child<QLineEdit>("edtCity");
+    city->setFocus();
+    // The keyboard button takes the focus as it is pressed; showing the keyboard gives it back.
+    child<QToolButton>("btnKeyboard")->setFocus();
+    child<QToolButton>("btnKeyboard")->click();
+    QVERIFY(child<terminal::OnScreenKeyboard>("pnlKeyboard")->isVisible());
+    QCOMPARE(window.focusWidget(), city);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 using namespace terminal;
@@ -88,6 +89,20 @@ TEST(CardRecord, ReadsTheCardAndItsHolder)
     EXPECT_EQ(card.customer->extraFields[2], QStringLiteral("Gold"));
     EXPECT_EQ(welcomeName(*card.customer), QStringLiteral("Jan de Vries"));
     EXPECT_EQ(holderName(card), QStringLiteral("Jan de Vries"));
+}
+
+TEST(CardRecord, MailingIsTickedUnlessTheServiceSaysNo)
+{
+    const struct {
+        std::optional<std::string> value; // nothing: the key is not sent
+        bool mailing;
+    } cases[] = {{std::nullopt, true}, {"1", true}, {"", true}, {"0", false}};
+    for (const auto &c : cases) {
+        const auto lines = c.value ? reply({{"CARDID__CUSTOMER", "17"}, {"CUSTOMERCH_MAILING", *c.value}})
+                                   : reply({{"CARDID__CUSTOMER", "17"}});
+        EXPECT_EQ(readCardRecord(lines, kScrambler, english()).customer->mailing, c.mailing)
+            << c.value.value_or("missing");
+    }
 }
 
 TEST(CardRecord, AnAnonymousHolderHasNoNameOrAddress)

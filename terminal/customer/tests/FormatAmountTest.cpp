@@ -25,9 +25,10 @@ TEST(FormatAmount, WritesCentsWithSeparatorsAndTheCurrencyText)
 
 TEST(FormatAmount, CurrencyTextByLanguageSettingAndProject)
 {
-    EXPECT_EQ(currencyText(0, {}, "220100"), QStringLiteral("€ "));
-    EXPECT_EQ(currencyText(6, {}, "220100"), QStringLiteral("€ "));
-    EXPECT_EQ(currencyText(2, {}, "220100"), QString());
+    // Every language id: the euro sign except Croatian and Slovenian, which have none.
+    const char16_t *const byLanguage[] = {u"€ ", u"€ ", u"", u"", u"€ ", u"€ ", u"€ "};
+    for (int language = 0; language < 7; ++language)
+        EXPECT_EQ(currencyText(language, {}, "220100"), QString::fromUtf16(byLanguage[language])) << language;
     EXPECT_EQ(currencyText(3, QStringLiteral("KM"), "220100"), QStringLiteral("KM "));
     EXPECT_EQ(currencyText(1, QStringLiteral("$"), "220100"), QStringLiteral("$ "));
     EXPECT_EQ(currencyText(0, QStringLiteral("$"), "130318"), QStringLiteral("ANG "));

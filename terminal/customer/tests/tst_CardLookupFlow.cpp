@@ -9,6 +9,7 @@
 #include <LoadSettings.h>
 #include <ModalDriver.h>
 #include <RunningCentral.h>
+#include <Store.h>
 #include <ServiceSettingsTransport.h>
 #include <Translations.h>
 #include <dialogs/TPDialog.h>
@@ -28,6 +29,7 @@
 
 #include <deque>
 #include <memory>
+#include <tuple>
 
 using namespace terminal;
 using central::testing::RunningCentral;
@@ -267,6 +269,18 @@ private Q_SLOTS:
         QCOMPARE(m_host.decisions.last().focus, LookupFocus::Surname);
     }
 
+    void linkButtonWorksWhereTheStationCannotRegister()
+    {
+        // No registration at this station: the panel is read-only, but a new card can still be
+        // linked to a known customer.
+        m_host.values.AuthorType = 0;
+        lookUpCode("2201000002");
+        QVERIFY(!shown("btnSave"));
+        QVERIFY(shown("btnLink"));
+        QVERIFY(m_main->findChild<QPushButton *>(QStringLiteral("btnLink"))->isEnabled());
+        QVERIFY(m_main->findChild<QLineEdit *>(QStringLiteral("edtSirName"))->isReadOnly());
+    }
+
     void blockedCard()
     {
         lookUpCode("2201000003");
@@ -312,6 +326,21 @@ private Q_SLOTS:
         QCOMPARE(m_host.status, QStringLiteral("Note: This is a giftcard. You cannot use the master card."));
         QCOMPARE(messages(), QStringList{QStringLiteral("Note: This is a giftcard.\r\nYou cannot use the master card.")});
         QVERIFY(!shown("pnlGiftCard"));
+    }
+
+    void masterCardWhoseChosenCardIsNotFoundLeavesNoMasterCard()
+    {
+        // The chosen number is no card: the next gift card is a card of its own, not one chosen
+        // for the master card.
+        m_search.answers = {QStringLiteral("999999")};
+        lookUpCode("2201000005");
+        QCOMPARE(m_host.status, QStringLiteral("Card number 999999 is invalid"));
+        QVERIFY(m_flow->card().CardType != kMasterCard);
+        init();
+        lookUpCode("2201000007");
+        QVERIFY(shown("pnlGiftCard"));
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(m_host.decisions.last().form, FormMode::AddOnly);
     }
 
     void companyCard()
@@ -408,6 +437,48 @@ private Q_SLOTS:
         m_flow->setReferralMode(false);
         m_host.resetScreen();
         QCOMPARE(m_flow->card().ReferrerCardNumber, 0);
+    }
+
+    void project102080ShowsTheHoldersRewardInTheHeader()
+    {
+        // Two holders of project 102080: one with a reward of their own, one without, whose
+        // percentage comes from the tiers of total spent.
+        {
+            central::Store store(m_central->databasePath());
+            store.transact([&store] {
+                store.addProject("102080", "Reward shop", 1, {});
+                for (const auto &[id, points, total] : {std::tuple{901, 3, 0LL}, std::tuple{902, 0, 600000LL}}) {
+                    central::CustomerRecord holder;
+                    holder.id = id;
+                    holder.organizationId = 1;
+                    holder.name = "Horvat";
+                    holder.pointsPerUnit = points;
+                    store.addCustomer(holder);
+                    central::CardRecord card;
+                    card.cardNumber = 190000 + id;
+                    card.projectCode = "102080";
+                    card.cardCode = "10208" + std::to_string(id);
+                    card.organizationId = 1;
+                    card.customerId = id;
+                    card.totalSum = total;
+                    store.addCard(card);
+                }
+            });
+        }
+        const struct {
+            const char *code;
+            const char *header;
+        } cases[] = {{"10208901", "Ostvareni: 3%"}, {"10208902", "Ostvareni: 10%"}};
+        for (const auto &c : cases) {
+            init();
+            m_host.values.ProjectCode = "102080";
+            TPDialog::setNextAnswer(1);
+            m_flow->LookupCard("102080", "000000", c.code);
+            TPDialog::clearNextAnswers();
+            QVERIFY2(shown("pnlCustomer"), c.code);
+            QVERIFY(m_host.decisions.last().setRewardHeader);
+            QCOMPARE(m_flow->rewardHeader().text, std::optional<QString>(QString::fromLatin1(c.header)));
+        }
     }
 
     void noConnectionWithTheServiceStopped()

@@ -4,6 +4,7 @@
 #include <PanelStyle.h>
 #include <SpecialPanel.h>
 #include <Translations.h>
+#include <VehiclePanel.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,6 +118,51 @@ private Q_SLOTS:
         QCOMPARE(text(&panel, "edtSirName"), QString());
         QCOMPARE(named<QComboBox>(&panel, "cmbExtra3")->currentIndex(), -1);
         QVERIFY(named(&panel, "lblBlocked")->isHidden());
+    }
+
+    void welcomeLabelFollowsEveryHolder()
+    {
+        // A registered holder whose name fields are empty must not greet the previous holder.
+        CustomerPanel panel;
+        CustomerView view;
+        view.welcome = QStringLiteral("Jan de Vries");
+        panel.showView(view);
+        QCOMPARE(text(&panel, "lblWelcome"), QStringLiteral("Jan de Vries"));
+        panel.clear();
+        panel.showView(CustomerView{});
+        QCOMPARE(text(&panel, "lblWelcome"), QString());
+    }
+
+    void serviceTextsShowAsPlainText()
+    {
+        // Names, notes and card notes come from the service: markup in them shows as typed.
+        const QString markup = QStringLiteral("<b>x</b>");
+        CustomerView view;
+        for (QString *field : {&view.welcome, &view.specialWelcome, &view.balanceLabel, &view.credit,
+                               &view.giftCardNumber, &view.giftCardType, &view.company, &view.cardNote,
+                               &view.expired, &view.age, &view.birthdayLabel, &view.vehicleVersion,
+                               &view.vehicleType, &view.vehicleDates, &view.vehiclePrice,
+                               &view.vehicleExchangePrice, &view.vehicleCo2})
+            *field = markup;
+        CustomerPanel customer;
+        customer.applyLayout(demoLayout());
+        customer.showView(view);
+        GiftCardPanel gift;
+        gift.showView(view);
+        SpecialPanel special;
+        special.showView(view);
+        VehiclePanel vehicle;
+        vehicle.showView(view);
+        for (QWidget *panel : std::initializer_list<QWidget *>{&customer, &gift, &special, &vehicle}) {
+            const QList<QLabel *> labels = panel->findChildren<QLabel *>();
+            QVERIFY(!labels.isEmpty());
+            for (const QLabel *label : labels)
+                QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+        }
+        QCOMPARE(text(&customer, "lblWelcome"), markup);
+        QCOMPARE(text(&gift, "lblCardNote"), markup);
+        QCOMPARE(text(&special, "lblSpecialWelcome"), markup);
+        QCOMPARE(text(&vehicle, "lblUitvoering"), markup);
     }
 
     void layoutHidesRowsAndFields()
