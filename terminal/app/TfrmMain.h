@@ -290,10 +290,11 @@ private:
 
     // Transaction form and receipts (TfrmMainTransact.cpp)
     void buildTransactionForm(const StartupOutcome &outcome);
-    // What the lookup asks of the form: open it for the card in `mode` (ResetForCard), its status
-    // line, its header (the customer panel's balance label empties where the header carries the
-    // balance), the focus in its amount field.
-    void openTransactionForm(FormMode mode, bool addDisabled);
+    // What the lookup asks of the form: open it for the card in the decision's mode (ResetForCard),
+    // its status line, a gift or special card's balance in its header, the gift-card conversion
+    // button; then its reward header (the customer panel's balance label empties where the header
+    // carries the balance), the focus in its amount field.
+    void openTransactionForm(const LookupDecision &decision);
     void setTransactionFormStatus(const QString &text);
     void setTransactionHeader(const RewardHeader &header);
     void focusAmount();

@@ -278,7 +278,7 @@ void TfrmMain::applyDecision(const LookupDecision &decision)
         m_settings.barcodeMode() && decision.buttons.save && decision.customerPanelEditable;
     placeCardPanels();
 
-    openTransactionForm(decision.form, decision.addDisabled);
+    openTransactionForm(decision);
     if (decision.setRewardHeader && m_flow)
         setTransactionHeader(m_flow->rewardHeader());
     if (decision.applyProjectRules)

@@ -56,13 +56,25 @@ transactions::BookingCard bookingCardFrom(const CardRecord &c, const TerminalSet
     card.customerId = c.HasNoCustomer ? 0 : c.CustomerId;
     card.parentCardNumber = c.ParentCardNumber;
     card.companyCardIndex = c.CompanyCardIndex;
-    // Only gift cards carry a gift-card type; a missing one counts as the first.
-    card.giftCardTypeIndex = c.CardType == kGiftCard ? std::max(0, c.GiftCardTypeIndex) : 0;
+    // Only a gift card reads its type (-2 when the reply has none); every other card books -1.
+    card.giftCardTypeIndex = c.CardType == kGiftCard ? c.GiftCardTypeIndex : -1;
     card.totalSpent = c.TotalSum;
     card.masterCardLookup = masterCardLookup;
     card.customerPercentage = c.customer ? c.customer->pointsPerUnit.trimmed().toInt() : 0;
     card.availablePoints = s.orgavailablepoints;
     return card;
+}
+
+// A gift card's balance as money (with currency display) and a special card's balance head the
+// form, as the balance heads it for a loyalty card.
+std::optional<QString> cardBalanceHeader(LookupOutcome outcome, const TerminalSettings &s, const CustomerView &view)
+{
+    const QString hint = ApplyProjectLayout(s).balanceHint.value_or(QStringLiteral("Saldo")) + QStringLiteral(": ");
+    if (outcome == LookupOutcome::GiftCard && s.CurrencyDisplay)
+        return hint + view.credit;
+    if (outcome == LookupOutcome::SpecialCard)
+        return hint + view.balance;
+    return std::nullopt;
 }
 
 template <typename W>
@@ -191,8 +203,9 @@ void TfrmMain::receiptPrintStarted()
 
 // ------------------------------------------------------------------ the lookup's hooks
 
-void TfrmMain::openTransactionForm(FormMode mode, bool addDisabled)
+void TfrmMain::openTransactionForm(const LookupDecision &decision)
 {
+    const FormMode mode = decision.form;
     m_requestedForm = mode;
     if (!m_transact)
         return;
@@ -215,8 +228,11 @@ void TfrmMain::openTransactionForm(FormMode mode, bool addDisabled)
         m_transact->btnSubtractClick();
         setStatus(status, colour);
     }
-    add->setEnabled(!addDisabled);
+    add->setEnabled(!decision.addDisabled);
     m_transact->findChild<QLabel *>(QStringLiteral("lblStatus"))->setText(m_transactionFormStatus);
+    if (const auto header = cardBalanceHeader(decision.outcome, m_settings, m_flow->view()))
+        setTransactionHeader({header, false, false});
+    m_transact->offerGiftCardConversion(decision.buttons.conversion);
     m_transact->show();
     m_screen.transactionFormEmbedded = true;
 }

@@ -34,7 +34,7 @@ struct BookingCard {
     long long customerId = 0;       // 0: not registered
     long long parentCardNumber = 0;
     int companyCardIndex = -1;
-    int giftCardTypeIndex = 0;
+    int giftCardTypeIndex = -1;     // gift cards: the type's index (-2 none); other cards -1
     long long totalSpent = 0;       // cents
     bool masterCardLookup = false;  // reached through a master card
     int chipCardState = 0;          // 0 not from the chip, 1 from the chip, -1 automatic chip booking, 2 manual

@@ -132,6 +132,14 @@ bool AmountEntry::keypadComma()
     return true;
 }
 
+bool AmountEntry::deleteLastCharacter()
+{
+    if (m_busy || m_mode != EntryMode::WholeNumber || m_text.isEmpty())
+        return false;
+    m_text.chop(1);
+    return true;
+}
+
 bool AmountEntry::clear()
 {
     if (m_busy)

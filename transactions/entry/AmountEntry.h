@@ -52,6 +52,8 @@ public:
     // The keypad dialog's keyboard comma: with none or one digit typed the text becomes "0,00"
     // and the digit count 3, so that further digits are ignored until Clear.
     bool keypadComma();
+    // Backspace where the field takes keys itself (whole-number entry): its last character goes.
+    bool deleteLastCharacter();
     // Clear: the empty text of the mode, counts and comma state reset. Inert while busy.
     bool clear();
     // Restarts the entry without the busy check (a new card, a reset of the screen).

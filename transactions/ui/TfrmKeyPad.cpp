@@ -47,6 +47,7 @@ TfrmKeyPad::TfrmKeyPad(std::string_view projectCode, bool pointsInput, int langu
     const bool cents = m_entry.mode() == EntryMode::Cents;
     m_lblPaid = new QLabel(clientArea());
     m_lblPaid->setObjectName(QStringLiteral("lblPaid"));
+    m_lblPaid->setTextFormat(Qt::PlainText);
     if (cents && projectDeviations(projectCode).pointsLabel)
         m_lblPaid->setText(QString::fromUtf16(entrytexts::kPointsLabel));
     else
@@ -157,7 +158,12 @@ bool TfrmKeyPad::eventFilter(QObject *watched, QEvent *event)
     }
     if (key->key() == Qt::Key_Escape)
         return framework::TfrmBasic::eventFilter(watched, event);
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+    const bool wholeNumbers = m_entry.mode() == EntryMode::WholeNumber;
+    if (wholeNumbers && (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)) {
+        // The field edits itself, its caret at the end: Backspace takes the last digit.
+        if (key->key() == Qt::Key_Backspace && m_entry.deleteLastCharacter())
+            refresh();
+    } else if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
         btnClearClick();
     } else if (const auto digit = digitOfKey(key->key())) {
         m_entry.typeDigit(*digit);

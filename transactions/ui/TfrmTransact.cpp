@@ -83,6 +83,8 @@ QLabel *makeLabel(const QString &objectName, const QString &caption, QWidget *pa
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(objectName);
+    // Names and messages come from the service: shown as they are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
@@ -212,7 +214,8 @@ void TfrmTransact::buildControls()
                                    QString::fromUtf16(entrytexts::kPelicanBonusCaption), m_pnlFTP);
     m_btnPelicanBonus->setGeometry(kMargin, kPelicanTop, kInnerWidth, 32);
     m_btnConvertGiftCard = makeButton(QStringLiteral("btnConvertGiftCard"), QString(), m_pnlFTP);
-    m_btnConvertGiftCard->setGeometry(kMargin, kNoteTop + 40, kInnerWidth, 30);
+    // In the commit button's row: the button goes as soon as a key is typed or Ok is pressed.
+    m_btnConvertGiftCard->setGeometry(kMargin, kNoteTop, kInnerWidth, 30);
     m_btnUpgrade = makeButton(QStringLiteral("btnUpgrade"), QString::fromUtf16(entrytexts::kUpgradeCaption), m_pnlFTP);
     m_btnUpgrade->setGeometry(kMargin, kNoteTop + 40, kInnerWidth, 30);
 
@@ -309,6 +312,11 @@ void TfrmTransact::showEntry()
 void TfrmTransact::setHeader(const QString &text)
 {
     m_lblHeader->setText(text);
+}
+
+void TfrmTransact::offerGiftCardConversion(bool offered)
+{
+    m_btnConvertGiftCard->setVisible(offered);
 }
 
 void TfrmTransact::setPelicanBonus(int bonusA, int bonusB)
@@ -602,7 +610,12 @@ bool TfrmTransact::FormKeyDown(QKeyEvent *event)
     const bool cents = m_entry.mode() == EntryMode::Cents;
     if (entryShows) {
         if (const auto digit = digitOfKey(event)) {
-            typeDigitKey(*digit);
+            // No one types an amount under the commit button: these digits are a card a reader
+            // types, and its Enter would commit unconfirmed. Locked as an over-long entry is.
+            if (m_entry.commitShown())
+                lockOverLongEntry(m_edtInput->hasFocus());
+            else
+                typeDigitKey(*digit);
             return true;
         }
         if (cents && isCommaKey(event)) {

@@ -76,6 +76,8 @@ public:
     bool FormKeyDown(QKeyEvent *event);
     // lblHeader ("Saldo").
     void setHeader(const QString &text);
+    // btnConvertGiftCard below the keypad, for a used gift card that may become a loyalty card.
+    void offerGiftCardConversion(bool offered);
 
     // --- Booking
     void ConfirmAmount();

@@ -12,14 +12,17 @@
 #include "UiTestSupport.h"
 
 #include <BarcodeHelper.h>
+#include <Database.h>
 #include <DeploymentConfig.h>
 #include <ReplyList.h>
 #include <RunningCentral.h>
+#include <Store.h>
 #include <TestSupport.h>
 #include <TfrmSettings.h>
 #include <TfrmThermalPrinter.h>
 #include <TfrmTicket.h>
 #include <TfrmTransact.h>
+#include <TokenDecoder.h>
 #include <Trace.h>
 #include <Translations.h>
 
@@ -83,6 +86,18 @@ TerminalSettings demoSettings()
     return s;
 }
 
+// The bookings the service took, as the service read them from the terminal's requests.
+std::vector<central::BookingBlock> bookingsAt(const RunningCentral &central)
+{
+    central::Database db(central.databasePath());
+    central::Statement rows = db.prepare("SELECT request_token FROM transactions ORDER BY id");
+    const central::TokenDecoder decoder(RunningCentral::kConstants);
+    std::vector<central::BookingBlock> bookings;
+    while (rows.step())
+        bookings.push_back(decoder.decodeBooking(rows.text(0), protocol::Timestamp::now()).value);
+    return bookings;
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -141,6 +156,12 @@ private Q_SLOTS:
     void keysOfTheAmountModeAndARefusal();
     void bookingNotMadeWhileTheServiceIsStopped();
     void receiptCarriesTheHoldersName();
+
+    // Transactions: the booking block, a card scanned under the commit button, the form's header
+    // and conversion button for gift and special cards.
+    void loyaltyCardBooksNoGiftCardType();
+    void cardScannedUnderTheCommitButtonBooksNothing();
+    void giftAndSpecialCardsHeadTheFormWithTheirBalance();
 
 private:
     // Creates, shows and starts the window with the given settings; both start-up stages run.
@@ -1582,6 +1603,99 @@ void MainWindowTest::keyboardReturnsToTheLastFocusedCustomerField()
     child<QToolButton>("btnKeyboard")->click();
     QVERIFY(child<terminal::OnScreenKeyboard>("pnlKeyboard")->isVisible());
     QCOMPARE(window.focusWidget(), city);
+}
+
+// ------------------------------------------------------------------ transactions
+
+void MainWindowTest::loyaltyCardBooksNoGiftCardType()
+{
+    RunningCentral central;
+    startAgainst(central);
+    m_clock->setNow(QDateTime::currentDateTime());
+    readCard(QStringLiteral("2201000001"));
+    pressOnForm({"btn5", "btn0", "btn0", "btnOk", "BtnCommit"});
+    QCOMPARE(fieldText("lblStatus"), QStringLiteral("Transaction completed"));
+    const std::vector<central::BookingBlock> bookings = bookingsAt(central);
+    QCOMPARE(bookings.size(), 1u);
+    QCOMPARE(bookings[0].cardNumber, 100001LL);
+    QCOMPARE(bookings[0].giftCardType, -1); // sent as "-1": a loyalty card has no gift-card type
+}
+
+void MainWindowTest::cardScannedUnderTheCommitButtonBooksNothing()
+{
+    RunningCentral central;
+    TfrmMain &window = startAgainst(central);
+    m_clock->setNow(QDateTime::currentDateTime());
+    readCard(QStringLiteral("2201000001")); // 1250 points
+    pressOnForm({"btn5", "btn0", "btn0", "btnOk"});
+    QVERIFY(form("BtnCommit")->isVisible());
+    QCOMPARE(window.focusWidget(), form<QLineEdit>("edtInput"));
+
+    // The next customer's card at the wedge reader: its digits and its Enter, key by key to
+    // whatever has the focus.
+    for (const QChar c : QStringLiteral("2201000002"))
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, c.toLatin1());
+    clickKey(&window, Qt::Key_Return);
+
+    QVERIFY(bookingsAt(central).empty());
+    QVERIFY(!form("BtnCommit")->isVisible());
+    QVERIFY(!form("pnlFTP")->isEnabled());
+    QCOMPARE(fieldText("lblStatus"), QStringLiteral("Input is too big. Remove card"));
+    QVERIFY(!timer("tmrTimeoutSlideDown")->isActive());
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(fieldText("edtBalance"), QStringLiteral("1250"));
+    QVERIFY(form("pnlFTP")->isEnabled());
+}
+
+void MainWindowTest::giftAndSpecialCardsHeadTheFormWithTheirBalance()
+{
+    RunningCentral central;
+    {
+        // A company card of the project that shows company cards on their own panel.
+        central::Store store(central.databasePath());
+        store.transact([&store] {
+            store.addProject("300002", "Demo Club", 1, {});
+            central::CardRecord card;
+            card.cardNumber = 300001;
+            card.projectCode = "300002";
+            card.cardCode = "3000020001";
+            card.cardType = central::kCompanyCard;
+            card.balance = 4200;
+            card.transactionCount = 2;
+            store.addCard(card);
+        });
+    }
+    TfrmMain &window = startAgainst(central);
+    window.settings().CurrencyDisplay = true;
+    window.settings().SW_CANREUSEGIFTCARD = true;
+    window.settings().SW_CANCONVERTGIFTCARD = true;
+    window.settings().GIFTCARDORGREQ = false;
+
+    // A used gift card: topped up again, or converted into a loyalty card.
+    readCard(QStringLiteral("2201000008"));
+    QVERIFY(shown("pnlGiftCard"));
+    QCOMPARE(formText("lblHeader"), QStringLiteral("Balance: \u20ac 0,00"));
+    QVERIFY(form("btnConvertGiftCard")->isVisible());
+    QCOMPARE(form<QPushButton>("btnConvertGiftCard")->text(), QStringLiteral("Convert gift card to loyalty card"));
+    pressOnForm({"btn1"}); // an amount: a top-up
+    QVERIFY(!form("btnConvertGiftCard")->isVisible());
+    pressOnForm({"btnClear"});
+
+    // A gift card with credit; nothing to convert.
+    readCard(QStringLiteral("2201000010"));
+    QCOMPARE(formText("lblHeader"), QStringLiteral("Balance: \u20ac 20,00"));
+    QVERIFY(!form("btnConvertGiftCard")->isVisible());
+
+    // Without currency display a gift card's header stays empty.
+    window.settings().CurrencyDisplay = false;
+    readCard(QStringLiteral("2201000010"));
+    QCOMPARE(formText("lblHeader"), QString());
+
+    window.settings().ProjectCode = "300002";
+    readCard(QStringLiteral("3000020001"));
+    QVERIFY(shown("pnlSpecial"));
+    QVERIFY(window.transactionForm()->isVisible());
+    QCOMPARE(formText("lblHeader"), QStringLiteral("Balance: 4200"));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -19,22 +19,70 @@ BookingFields standardBooking()
     return f;
 }
 
-TEST(BookingBlock, StandardBlockHas149CharactersInFieldOrder)
+TEST(BookingBlock, EveryFieldAtItsPlace)
 {
-    const std::string block = bookingBlock(standardBooking());
+    // Every field holds a value of its own, so that two fields swapped show up.
+    BookingFields f = standardBooking();
+    f.add = false;
+    f.note = "ref 7";
+    f.requiredBalance = 500;
+    f.employee = 42;
+    f.cardType = 2;
+    f.customerId = 17;
+    f.amountInCents = false;
+    f.parentCard = 99;
+    f.organisationReward = true;
+    f.exactReward = 3;
+    f.serverComputesReward = false;
+    f.bonusA = 4;
+    f.bonusB = 15;
+    f.giftCardType = -1; // a loyalty card: no gift-card type, padded as text
+    f.company = "7";
+    f.giftValidDays = 365;
+    f.contribution = 25;
+
+    struct Field {
+        const char *name;
+        std::size_t offset;
+        std::string text;
+    };
+    const Field fields[] = {
+        {"card number", 0, "000123"},
+        {"direction", 6, "0"},
+        {"balance", 7, "000000001250"},
+        {"value", 19, "000000000500"},
+        {"note", 31, std::string(27, ' ') + "ref 7"},
+        {"project", 63, "220100"},
+        {"terminal", 69, "SHOP00001"},
+        {"reward type", 78, "1"},
+        {"points per unit", 79, "00000001"},
+        {"reward unit", 87, "00000100"},
+        {"required balance", 95, "000000000500"},
+        {"employee", 107, "000042"},
+        {"card type", 113, "2"},
+        {"customer", 114, "000017"},
+        {"amount kind", 120, "0"},
+        {"parent card", 121, "000099"},
+        {"organisation reward", 127, "1"},
+        {"reward per customer", 128, "0"},
+        {"exact reward", 129, "3"},
+        {"server computes reward", 130, "0"},
+        {"bonus A", 131, "04"},
+        {"bonus B", 133, "15"},
+        {"gift card type", 135, "-1"},
+        {"company", 137, "0007"},
+        {"gift validity", 141, "0365"},
+        {"contribution", 145, "0025"},
+    };
+    const std::string block = bookingBlock(f);
     ASSERT_EQ(block.size(), 149u);
-    EXPECT_EQ(block.substr(0, 6), "000123");
-    EXPECT_EQ(block.substr(6, 1), "1");
-    EXPECT_EQ(block.substr(7, 12), "000000001250");
-    EXPECT_EQ(block.substr(19, 12), "000000000500");
-    EXPECT_EQ(block.substr(31, 32), std::string(32, ' '));
-    EXPECT_EQ(block.substr(63, 6), "220100");
-    EXPECT_EQ(block.substr(69, 9), "SHOP00001");
-    EXPECT_EQ(block.substr(78, 1), "1");
-    EXPECT_EQ(block.substr(79, 8), "00000001");
-    EXPECT_EQ(block.substr(87, 8), "00000100");
-    EXPECT_EQ(block.substr(137, 4), "0000"); // company
-    EXPECT_EQ(block.substr(141, 8), "00000000"); // gift validity, contribution
+    for (const Field &field : fields)
+        EXPECT_EQ(block.substr(field.offset, field.text.size()), field.text) << field.name;
+
+    f.giftCardType = -2; // a gift card whose reply had no type
+    EXPECT_EQ(bookingBlock(f).substr(135, 2), "-2");
+    f.giftCardType = 3;
+    EXPECT_EQ(bookingBlock(f).substr(135, 2), "03");
 }
 
 TEST(BookingBlock, NoteIsRightAlignedTrimmedAndCut)

@@ -203,6 +203,29 @@ TEST_F(BookingFlowTest, SuccessShowsTheResultAndHandsOverTheReceipt)
     EXPECT_EQ(sounds.tones.size(), 1u);
 }
 
+TEST_F(BookingFlowTest, MoneyResultsGoWithoutCurrencyTextInCroatianOnly)
+{
+    request.currencyDisplay = true;
+    struct Case {
+        int language;
+        const char *booked;
+        const char *balance;
+    };
+    const Case cases[] = {
+        {2, "5,00", "12,55"},
+        {3, "\u20ac 5,00", "\u20ac 12,55"},
+        {1, "\u20ac 5,00", "\u20ac 12,55"},
+    };
+    for (const Case &c : cases) {
+        request.language = c.language;
+        transport.answers.push_back(std::string("SUCCESS=1255;BOOKED=500"));
+        book();
+        ASSERT_TRUE(screen.booked) << c.language;
+        EXPECT_EQ(screen.booked->transactionText, QString::fromUtf8(c.booked)) << c.language;
+        EXPECT_EQ(screen.booked->balanceText, QString::fromUtf8(c.balance)) << c.language;
+    }
+}
+
 TEST_F(BookingFlowTest, ChipBalanceTerminalConvertsAndTakesTheSponsorShare)
 {
     settings.club2control = true;

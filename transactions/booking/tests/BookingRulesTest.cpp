@@ -212,6 +212,8 @@ TEST_F(ConfirmAmountTest, RequiredBalanceAndProjectValues)
     EXPECT_EQ(r.status, QStringLiteral("Required balance: \u20ac 5,00"));
     input.currencyDisplay = false;
     EXPECT_EQ(confirm(false, "100").status, QStringLiteral("Required balance: 500"));
+    input.balance = 500; // exactly the required balance is enough
+    EXPECT_EQ(confirm(false, "100").kind, ConfirmResult::Kind::Accepted);
 
     // Gift card top-ups of 20.00 to 200.00 only: 19.99 becomes 0 and is invalid.
     settings.ProjectCode = "300019";

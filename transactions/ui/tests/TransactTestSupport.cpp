@@ -67,7 +67,7 @@ BookingCard lookUpCard(const central::testing::RunningCentral &central, const st
     card.previousCardType = card.cardType;
     card.customerId = reply.unscrambledInteger("CARDID__CUSTOMER", scrambler, 0);
     card.companyCardIndex = reply.unscrambledInteger("CARDCOMPANYCARD", scrambler, -1);
-    card.giftCardTypeIndex = card.cardType == 2 ? reply.unscrambledInteger("CARDHASCHIP", scrambler, 1) - 1 : 0;
+    card.giftCardTypeIndex = card.cardType == 2 ? reply.unscrambledInteger("CARDHASCHIP", scrambler, -1) - 1 : -1;
     card.parentCardNumber = reply.unscrambledInteger("PARENTCARDNBR", scrambler, 0);
     card.totalSpent = reply.unscrambledInteger("CARDTOTALSUM", scrambler, 0);
     return card;

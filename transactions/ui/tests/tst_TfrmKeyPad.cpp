@@ -67,6 +67,34 @@ private Q_SLOTS:
         QCOMPARE(upgrade.findChild<QLineEdit *>(QStringLiteral("edtTitle"))->text(),
                  QStringLiteral("Voer onderstaand het betaalde bedrag in"));
     }
+
+    void backspaceByEntryMode_data()
+    {
+        QTest::addColumn<bool>("pointsInput");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("afterBackspace");
+        QTest::addColumn<QString>("afterDelete");
+        // Whole numbers: the field edits itself, its caret at the end.
+        QTest::newRow("whole numbers") << true << "750" << "75" << "75";
+        // Cents: the dialog composes the text; both keys clear it.
+        QTest::newRow("cents") << false << "750" << "0,00" << "0,00";
+    }
+
+    void backspaceByEntryMode()
+    {
+        QFETCH(bool, pointsInput);
+        QFETCH(QString, typed);
+        QFETCH(QString, afterBackspace);
+        QFETCH(QString, afterDelete);
+        TfrmKeyPad pad("220100", pointsInput, 1);
+        pad.show();
+        auto *paid = pad.findChild<QLineEdit *>(QStringLiteral("edtPaid"));
+        QTest::keyClicks(paid, typed);
+        QTest::keyClick(paid, Qt::Key_Backspace);
+        QCOMPARE(pad.text(), afterBackspace);
+        QTest::keyClick(paid, Qt::Key_Delete);
+        QCOMPARE(pad.text(), afterDelete);
+    }
 };
 
 QTEST_MAIN(TfrmKeyPadTest)

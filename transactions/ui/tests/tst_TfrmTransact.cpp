@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using central::testing::RunningCentral;
@@ -40,11 +41,57 @@ private:
     std::unique_ptr<ServiceBookingTransport> m_transport;
 };
 
+// Posts to the service, or answers every post with a fixed reply; counts the posts.
+class CountingTransport : public BookingTransport {
+public:
+    CountingTransport(std::string host, std::string reply = {}) : m_service(std::move(host)), m_reply(std::move(reply)) {}
+    std::string post(const std::string &pathAndToken) override
+    {
+        ++posts;
+        return m_reply.empty() ? m_service.post(pathAndToken) : m_reply;
+    }
+    int posts = 0;
+
+private:
+    ServiceBookingTransport m_service;
+    std::string m_reply;
+};
+
+// A chip card that refuses the security code.
+class RefusingChip : public transactions::ChipReader {
+public:
+    bool connect() override { return true; }
+    std::optional<std::string> transmit(std::string_view) override
+    {
+        ++commands;
+        return std::string("63C2");
+    }
+    int commands = 0;
+};
+
+// Message dialogs answered at once; the gift dialogs are cancelled.
+class CancellingDialogs : public transactions::BookingDialogs {
+public:
+    void message(const QString &text) override { messages.append(text); }
+    bool giftCompanyDialog(transactions::GiftCardChoice &) override { return cancel(); }
+    bool giftNoteDialog(transactions::GiftCardChoice &) override { return cancel(); }
+    QStringList messages;
+    int giftDialogs = 0;
+
+private:
+    bool cancel()
+    {
+        ++giftDialogs;
+        return false;
+    }
+};
+
 // One panel for one card of a demo project, talking to `serviceHost` (the central by default).
 class Panel {
 public:
     Panel(const RunningCentral &central, const std::string &project, const std::string &terminal, long long cardNumber,
-          std::shared_ptr<BookingTransport> transport = {})
+          std::shared_ptr<BookingTransport> transport = {},
+          const std::function<void(transactions::TransactEnvironment &)> &adjust = {})
     {
         host.terminalSettings = transactions::testing::settingsFrom(central, project, terminal);
         host.fields.transactionCount = QStringLiteral("5");
@@ -53,6 +100,8 @@ public:
         env.transport = transport ? transport : std::make_shared<ServiceBookingTransport>(central.host());
         env.scrambler = transactions::testing::centralScrambler();
         env.formatAmount = &transactions::testing::euroAmount;
+        if (adjust)
+            adjust(env);
         form = std::make_unique<TfrmTransact>(std::move(env));
         form->show();
         form->ResetForCard(lookUpCard(central, project, cardNumber));
@@ -127,6 +176,10 @@ private Q_SLOTS:
     void notSentWhenTheServiceIsStopped();
     void outcomeUnknownWhenThePeerDropsTheConnection();
     void captionsFollowTheLanguage();
+    void enterNeverBooksAgainOnADisabledCommit_data();
+    void enterNeverBooksAgainOnADisabledCommit();
+    void addBlockedByTheBalanceIsFreeForTheNextCard();
+    void serviceTextsShowAsTheyAre();
 
 private:
     framework::RecordingSoundOutput m_sounds;
@@ -368,7 +421,9 @@ void TfrmTransactTest::outcomeUnknownWhenThePeerDropsTheConnection()
     p.click("btnOk");
     p.form->ConfirmAmount();
     QTest::keyClick(p.child<QLineEdit>("edtInput"), Qt::Key_Return);
-    QVERIFY(!p.child("BtnCommit")->isEnabled());
+    QCOMPARE(p.host.status, unknown); // no "Commit transaction?" over the warning
+    QCOMPARE(p.host.statusColour, TransactHost::StatusColour::Red);
+    QCOMPARE(p.text("lblStatus"), unknown);
     QCOMPARE(peer.connections(), 1);
 
     p.form->ResetForCard(lookUpCard(central, "220200", 200001)); // still busy: nothing changes
@@ -398,6 +453,78 @@ void TfrmTransactTest::captionsFollowTheLanguage()
     p.form->ApplyCaptions();
     QCOMPARE(p.text("lblNote"), QStringLiteral("Anmerkung"));
     QCOMPARE(p.text("lblBalance"), QStringLiteral("Guthaben"));
+}
+
+void TfrmTransactTest::enterNeverBooksAgainOnADisabledCommit_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("chip card refuses the code") << "chip";
+    QTest::newRow("two transactions today") << "4501";
+    QTest::newRow("gift dialog cancelled") << "gift";
+}
+
+void TfrmTransactTest::enterNeverBooksAgainOnADisabledCommit()
+{
+    QFETCH(QString, stop);
+    RunningCentral central;
+    auto transport = std::make_shared<CountingTransport>(central.host(), stop == QStringLiteral("4501") ? "ERROR=4501" : "");
+    auto chip = std::make_shared<RefusingChip>();
+    auto dialogs = std::make_shared<CancellingDialogs>();
+    const bool gift = stop == QStringLiteral("gift");
+    Panel p(central, "220200", "SHOP00002", gift ? 200003 : 200001, transport, [&](transactions::TransactEnvironment &env) {
+        env.chip = chip;
+        env.dialogs = dialogs;
+    });
+    p.host.terminalSettings.cardreadertype = stop == QStringLiteral("chip") ? 1 : 2; // a chip reader checks the card first
+    p.host.terminalSettings.showcompanies = gift ? 1 : 0;
+    p.press("1234");
+    p.click("btnOk");
+    p.click("BtnCommit");
+    const int posts = transport->posts;
+    const int chipCommands = chip->commands;
+    const int giftDialogs = dialogs->giftDialogs;
+    QCOMPARE(posts + chipCommands + giftDialogs, 1);
+    QVERIFY(p.commitShown());
+    QVERIFY(!p.child("BtnCommit")->isEnabled());
+
+    QTest::keyClick(p.child<QLineEdit>("edtInput"), Qt::Key_Return);
+    QTest::keyClick(p.child<QLineEdit>("edtInput"), Qt::Key_Enter);
+    QCOMPARE(transport->posts, posts);
+    QCOMPARE(chip->commands, chipCommands);
+    QCOMPARE(dialogs->giftDialogs, giftDialogs);
+    QCOMPARE(balanceAt(central, "220200", gift ? 200003 : 200001), gift ? 0LL : 2500LL);
+}
+
+void TfrmTransactTest::addBlockedByTheBalanceIsFreeForTheNextCard()
+{
+    RunningCentral central;
+    Panel p(central, "220200", "SHOP00002", 200001); // € 25,00
+    p.host.terminalSettings.ProjectCode = "021220"; // adds only below € 5,00
+    p.click("btnAdd");
+    QCOMPARE(p.host.status, QStringLiteral("Saldo moet kleiner dan 5 euro zijn om bij te kunnen boeken"));
+    QVERIFY(!p.child("btnAdd")->isEnabled());
+    QVERIFY(!p.child("edtInput")->isEnabled());
+
+    BookingCard next = lookUpCard(central, "220200", 200005); // € 3,00
+    p.form->ResetForCard(next);
+    QVERIFY(p.child("btnAdd")->isEnabled());
+    QVERIFY(p.child("edtInput")->isEnabled());
+    p.click("btnAdd");
+    QVERIFY(p.child("btnAdd")->isEnabled());
+}
+
+void TfrmTransactTest::serviceTextsShowAsTheyAre()
+{
+    // Names and messages from the service reach the panel's labels (status, header, result);
+    // markup in them is shown as typed, never obeyed.
+    RunningCentral central;
+    Panel p(central, "220100", "SHOP00001", 100001);
+    const QString name = QStringLiteral("<b>x</b>");
+    for (QLabel *label : p.form->findChildren<QLabel *>()) {
+        label->setText(name);
+        QVERIFY2(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(name),
+                 qPrintable(label->objectName()));
+    }
 }
 
 QTEST_MAIN(TfrmTransactTest)
