@@ -128,6 +128,8 @@ void TfrmMain::runSettingsDialog()
     // created below, reads what it saves.
     connect(&dialog, &TfrmSettings::layoutRequested, this, [this, &dialog] { openReceiptLayout(&dialog); });
     framework::ShowVeiled(&dialog);
+    if (!dialog.lastError().isEmpty())
+        showWriteError({false, dialog.lastError()});
     m_settings.PrintInvoice = dialog.printInvoice();
     if (dialog.chosenDisplayPort() >= 0)
         m_settings.gDisplayPort = dialog.chosenDisplayPort();
