@@ -42,6 +42,9 @@ void TfrmMain::startupStage1()
         // Nothing else has started yet: the message, then the end.
         framework::TPDialog::setLanguage(outcome.settings.LanguageId);
         framework::TPDialog::Message(outcome.message);
+        // After the error-1025 message the program goes to the taskbar before it ends.
+        if (outcome.status == StartupOutcome::Status::SettingsFailed)
+            showMinimized();
         endProgram(kStartupFailed);
         return;
     }
