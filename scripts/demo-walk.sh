@@ -7,6 +7,8 @@ DEMO_DIR=$2
 SHOTS=$DEMO_DIR/screenshots
 STAMPWISE=$BUILD_DIR/terminal/stampwise
 mkdir -p "$SHOTS"
+# Receipts go to the PDF file that printer= names in the demo's Settings.ini.
+export STAMPWISE_RECEIPT_PDF=1
 
 export DISPLAY=:${STAMPWISE_DEMO_XDISPLAY:-97}
 Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &

@@ -28,6 +28,8 @@ done
 grep -q 'listening on' "$DEMO_DIR/central.log" || { cat "$DEMO_DIR/central.log"; exit 1; }
 
 export STAMPWISE_HOME=$TERMINAL_DIR
+# The demo terminal prints its receipts to a PDF file in its program folder (printer= is a path).
+export STAMPWISE_RECEIPT_PDF=1
 if [[ -n ${DISPLAY:-} ]]; then
   log "Starting stampwise (program folder $TERMINAL_DIR)"
   "$BUILD_DIR/terminal/stampwise"

@@ -30,6 +30,11 @@ constexpr terminal::LanguageTexts kNoPrinter{{
 
 } // namespace
 
+bool receiptPdfFilesAllowed()
+{
+    return !qEnvironmentVariableIsEmpty(kReceiptPdfSwitch);
+}
+
 int configuredPrinterIndex(const QStringList &installed, const QString &configured)
 {
     if (configured.isEmpty())

@@ -9,16 +9,22 @@
 
 namespace devices {
 
-// The receipt printer the terminal prints on. A name holding a "/" is the path of a PDF file
-// (print-system names cannot hold one): receipts are written there, on a page of `paperWidth`
-// (800 when 0) by `pageLength` tenths of a millimetre at `resolution` dots per inch.
+// Demonstrations and tests print receipts to PDF files: with this environment variable set, a
+// printer name holding a "/" is the path of a PDF file. Without it such a name is an ordinary
+// printer name (that no print system has), so a mistyped printer= line cannot make the terminal
+// write receipts over a file.
+inline constexpr char kReceiptPdfSwitch[] = "STAMPWISE_RECEIPT_PDF";
+bool receiptPdfFilesAllowed();
+
+// The receipt printer the terminal prints on. A PDF file (see kReceiptPdfSwitch) takes a page of
+// `paperWidth` (800 when 0) by `pageLength` tenths of a millimetre at `resolution` dots per inch.
 struct ReceiptPrinterChoice {
     QString name;
     int paperWidth = 0; // tenths of a millimetre; 0 when the printer reports none
     int pageLength = 2970;
     int resolution = 203;
 
-    bool isFile() const { return name.contains(QLatin1Char('/')); }
+    bool isFile() const { return name.contains(QLatin1Char('/')) && receiptPdfFilesAllowed(); }
 };
 
 // Index of the configured printer among the installed ones, letter case ignored; -1 when it is

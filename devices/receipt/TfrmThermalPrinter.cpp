@@ -67,6 +67,7 @@ std::optional<QString> pickPrinter(const QStringList &names, int language)
     auto *label = dialog.findChild<QLabel *>(QStringLiteral("lblItems"));
     if (!label) {
         label = new QLabel(QStringLiteral("Items"), dialog.clientArea());
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("lblItems"));
         if (auto *layout = qobject_cast<QBoxLayout *>(dialog.clientArea()->layout()))
             layout->insertWidget(0, label);

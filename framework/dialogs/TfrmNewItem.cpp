@@ -17,6 +17,7 @@ TfrmNewItem::TfrmNewItem(QWidget *parent) : TfrmBasicFooter(parent)
     windowBar()->setOpenCentered(true);
 
     m_lblName = new QLabel(QStringLiteral("Name"), clientArea());
+    m_lblName->setTextFormat(Qt::PlainText);
     m_lblName->setObjectName(QStringLiteral("lblName"));
     m_edtName = new QLineEdit(clientArea());
     m_edtName->setObjectName(QStringLiteral("edtName"));

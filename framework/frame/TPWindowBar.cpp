@@ -30,6 +30,8 @@ TPWindowBar::TPWindowBar(QWidget *parent) : QWidget(parent), m_color(kDefaultCol
     m_glyphLabel->hide();
     m_captionLabel = new QLabel(this);
     m_captionLabel->setObjectName(QStringLiteral("lblCaption"));
+    // Captions come from the service (shop names): shown as they are, never as markup.
+    m_captionLabel->setTextFormat(Qt::PlainText);
     QFont captionFont = m_captionLabel->font();
     captionFont.setBold(true);
     m_captionLabel->setFont(captionFont);

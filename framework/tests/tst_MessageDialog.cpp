@@ -403,6 +403,24 @@ private slots:
         QCOMPARE(TPDialog::Message(QStringLiteral("Outer")), 1);
         QCOMPARE(inner, 7);
     }
+
+    // Texts and captions come from the service: markup in them is shown as it stands.
+    void markupShowsAsItStands()
+    {
+        const QString markup = QStringLiteral("<b>x</b>");
+        DialogRequest request;
+        request.text = markup;
+        request.caption = markup;
+        whenShown<TfrmDialog>([markup](TfrmDialog *dialog) {
+            QCOMPARE(shownLines(dialog).last(), markup);
+            auto *caption = dialog->windowBar()->findChild<QLabel *>(QStringLiteral("lblCaption"));
+            QCOMPARE(caption->text(), markup);
+            // Drawn as markup it would take the room of one bold "x".
+            QVERIFY(caption->sizeHint().width() > QFontMetrics(caption->font()).horizontalAdvance(QStringLiteral("<b>")));
+            dialog->closeWithResult(mrOk);
+        });
+        QCOMPARE(TPDialog::Show(request), 1);
+    }
 };
 
 QTEST_MAIN(MessageDialogTest)

@@ -13,8 +13,11 @@ devices::BookingReceipt bookingReceipt(const transactions::ReceiptBooking &booki
     receipt.oldBalance = booking.oldBalance;
     receipt.enteredValue = booking.enteredValue;
     receipt.bookedValue = booking.booked;
-    // An anonymous holder or a card without customer prints no name.
-    if (card.customer) {
+    // An anonymous holder prints as "NN", as the customer panel shows it; a card without a
+    // customer prints no name.
+    if (card.anonymous) {
+        receipt.surname = QString::fromUtf16(kAnonymousName);
+    } else if (card.customer) {
         receipt.firstName = card.customer->firstName;
         receipt.initials = card.customer->firstLetters;
         receipt.namePrefix = card.customer->nameAdd;

@@ -3,6 +3,7 @@
 #include "ServiceSettingsTransport.h"
 
 #include <ConnectionTest.h>
+#include <DateTimeFormats.h>
 #include <ErrorReport.h>
 #include <Trace.h>
 
@@ -25,7 +26,7 @@ StartupOutcome runStartup(const ProgramFolder &folder)
     // that the start-up steps are traced.
     SettingsFile stationFile(folder.settingsFile());
     const bool traceOn = stationFile.iniValue("Debug", "Debug").value_or("") == "1";
-    protocol::configureTrace(folder.traceFile().toStdString(), traceOn);
+    protocol::configureTrace(folder.traceFile().toStdString(), traceOn, &shortDateLongTime);
     protocol::configureErrorReport(protocol::errorReportConfigFor(deployment, folder.root().toStdString()));
 
     outcome.client = protocol::clientOptionsFor(deployment);
@@ -43,7 +44,9 @@ StartupOutcome runStartup(const ProgramFolder &folder)
     LoadSettingsResult settings = LoadSettings(TerminalSettings{}, env, false);
     outcome.settings = std::move(settings.settings);
     if (!settings.ok()) {
-        outcome.status = StartupOutcome::Status::SettingsFailed;
+        outcome.status = settings.status == LoadSettingsResult::Status::InvalidProject
+            ? StartupOutcome::Status::InvalidProject
+            : StartupOutcome::Status::SettingsFailed;
         outcome.message = settings.message;
     }
     return outcome;

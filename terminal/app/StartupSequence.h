@@ -20,7 +20,8 @@ struct StartupOutcome {
         Ready,
         DeploymentInvalid, // Settings/Deployment.ini missing or wrong: names the file and the key
         NoConnection,      // the connectivity test failed
-        SettingsFailed,    // invalid project, or the settings call failed (error 1025)
+        InvalidProject,    // the station's file has no valid project or terminal code
+        SettingsFailed,    // the settings call failed or named no valid project (error 1025)
     };
 
     Status status = Status::Ready;

@@ -151,6 +151,7 @@ void TfrmMain::buildWindowBar()
     // Title and clock sit on the bar at places of their own, fitted every second.
     m_lblTitle = new QLabel(m_bar);
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    m_lblTitle->setTextFormat(Qt::PlainText);
     QFont titleFont = m_lblTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSize(11);
@@ -159,6 +160,7 @@ void TfrmMain::buildWindowBar()
 
     m_lblClock = new QLabel(m_bar);
     m_lblClock->setObjectName(QStringLiteral("lblClock"));
+    m_lblClock->setTextFormat(Qt::PlainText);
     m_lblClock->setFont(titleFont);
     m_lblClock->installEventFilter(this);
 
@@ -180,6 +182,8 @@ void TfrmMain::buildClientArea()
 
     m_lblStatus = new QLabel(m_client);
     m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    // Status texts carry the service's words (names, refusals): shown as they are, never as markup.
+    m_lblStatus->setTextFormat(Qt::PlainText);
     m_lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lblStatus->setWordWrap(true);
     QFont statusFont = m_lblStatus->font();
@@ -219,6 +223,7 @@ void TfrmMain::buildClientArea()
     auto *loadingLayout = new QVBoxLayout(m_pnlLoading);
     auto *lblLoading = new QLabel(QStringLiteral("..."), m_pnlLoading);
     lblLoading->setObjectName(QStringLiteral("lblLoading"));
+    lblLoading->setTextFormat(Qt::PlainText);
     lblLoading->setAlignment(Qt::AlignCenter);
     QFont loadingFont = lblLoading->font();
     loadingFont.setPointSize(20);
@@ -246,6 +251,7 @@ void TfrmMain::buildClientArea()
 
     m_lblTimeout = new QLabel(m_client);
     m_lblTimeout->setObjectName(QStringLiteral("lblTimeout"));
+    m_lblTimeout->setTextFormat(Qt::PlainText);
     m_lblTimeout->setAlignment(Qt::AlignCenter);
     QFont timeoutFont = m_lblTimeout->font();
     timeoutFont.setPointSize(36);
@@ -303,6 +309,7 @@ void TfrmMain::buildFooter()
     // The organisation's available points, centred in the footer (65-series level projects).
     m_lblAvailablePoints = new QLabel(m_footer);
     m_lblAvailablePoints->setObjectName(QStringLiteral("lblAvailablePoints"));
+    m_lblAvailablePoints->setTextFormat(Qt::PlainText);
     m_lblAvailablePoints->setAlignment(Qt::AlignCenter);
     QFont pointsFont = m_lblAvailablePoints->font();
     pointsFont.setBold(true);

@@ -35,6 +35,7 @@ class QTimer;
 class QToolButton;
 
 namespace devices {
+class CommandRunner;
 class PrinterCatalog;
 class TfrmThermalPrinter;
 } // namespace devices
@@ -80,6 +81,8 @@ struct MainWindowEnvironment {
     std::function<void()> endCameraReader;
     // The printers the receipt printer is chosen from; the print system's when empty.
     std::shared_ptr<const devices::PrinterCatalog> printers;
+    // Runs the print system's commands (the default printer); programs are started when empty.
+    std::shared_ptr<devices::CommandRunner> printCommands;
 };
 
 // The terminal's main window ("frmMain"). It covers the work area of one monitor; while no
@@ -322,6 +325,8 @@ private:
     bool handleKeyPress(QWidget *receiver, QKeyEvent *event);
     void handleMousePress(QObject *watched);
     void applyGesture(mainloop::ServiceGesture::Action action);
+    // Makes the installed printer of that exact name the system's default printer.
+    void makeDefaultPrinter(const QString &printerName);
     void setLookupFieldsShown(bool shown);
     void flushCardInput();
     void clockTick();

@@ -6,6 +6,9 @@
 #include <KeyRules.h>
 #include <MainLoopRules.h>
 
+#include <DefaultPrinter.h>
+#include <SystemPrinters.h>
+
 #include <frame/TPWindowBar.h>
 
 #include <QAbstractButton>
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -167,9 +171,19 @@ void TfrmMain::applyGesture(mainloop::ServiceGesture::Action action)
         m_edtCardNumber->setFocus();
         break;
     case mainloop::ServiceGesture::Action::SetCardPrinter:
-        m_settings.printer = QString::fromUtf16(mainloop::kGestureCardPrinter);
+        // The card printer becomes the system's default printer; the receipt printer stays.
+        makeDefaultPrinter(QString::fromUtf16(mainloop::kGestureCardPrinter));
         break;
     }
+}
+
+void TfrmMain::makeDefaultPrinter(const QString &printerName)
+{
+    const std::shared_ptr<const devices::PrinterCatalog> printers =
+        m_env.printers ? m_env.printers : std::make_shared<devices::QtPrinterCatalog>();
+    devices::ProcessCommandRunner processes;
+    devices::CommandRunner &runner = m_env.printCommands ? *m_env.printCommands : processes;
+    devices::SetDefaultPrinter(printerName, printers->printerNames(), runner);
 }
 
 void TfrmMain::setLookupFieldsShown(bool shown)
@@ -231,12 +245,12 @@ void TfrmMain::fitBar()
     m_lblClock->setVisible(clock.form != mainloop::ClockFit::Form::Hidden);
     m_lblClock->setGeometry(clockLeft, 0, width(clock.text) + 2, m_bar->height());
 
-    // The title keeps clear of the clock as it does of the buttons.
-    const int titleLimit = m_lblClock->isVisibleTo(m_bar) ? clockLeft : buttonsLeft;
-    const QString title = mainloop::fitTitle(m_settings.title, titleLeft, titleLimit, width);
+    // The title is shortened against the bar's buttons less 20 pixels, whatever the clock shows.
+    const QString title = mainloop::fitTitle(m_settings.title, titleLeft, buttonsLeft, width);
     m_lblTitle->setText(title);
     m_lblTitle->setGeometry(titleLeft, 0, width(title) + 2, m_bar->height());
-    m_lblTitle->setToolTip(title == m_settings.title ? QString() : m_settings.title);
+    // Tool tips would take markup as such: the service's title is made plain first.
+    m_lblTitle->setToolTip(title == m_settings.title ? QString() : Qt::convertFromPlainText(m_settings.title));
 }
 
 // ------------------------------------------------------------------ inactivity time-out

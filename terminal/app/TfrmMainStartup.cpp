@@ -42,6 +42,9 @@ void TfrmMain::startupStage1()
         // Nothing else has started yet: the message, then the end.
         framework::TPDialog::setLanguage(outcome.settings.LanguageId);
         framework::TPDialog::Message(outcome.message);
+        // After the error-1025 message the program goes to the taskbar before it ends.
+        if (outcome.status == StartupOutcome::Status::SettingsFailed)
+            showMinimized();
         endProgram(kStartupFailed);
         return;
     }
@@ -128,6 +131,8 @@ void TfrmMain::runSettingsDialog()
     // created below, reads what it saves.
     connect(&dialog, &TfrmSettings::layoutRequested, this, [this, &dialog] { openReceiptLayout(&dialog); });
     framework::ShowVeiled(&dialog);
+    if (!dialog.lastError().isEmpty())
+        showWriteError({false, dialog.lastError()});
     m_settings.PrintInvoice = dialog.printInvoice();
     if (dialog.chosenDisplayPort() >= 0)
         m_settings.gDisplayPort = dialog.chosenDisplayPort();

@@ -133,6 +133,7 @@ void TfrmMain::buildTransactionForm(const StartupOutcome &outcome)
 
     m_lblCardHeader = new QLabel(m_client);
     m_lblCardHeader->setObjectName(QStringLiteral("lblCardHeader"));
+    m_lblCardHeader->setTextFormat(Qt::PlainText);
     QFont headerFont = m_lblCardHeader->font();
     headerFont.setPointSize(12);
     headerFont.setBold(true);

@@ -2,6 +2,7 @@
 #include "StartupSequence.h"
 #include "TfrmMain.h"
 
+#include <PrivateFolder.h>
 #include <SingleInstance.h>
 #include <TerminationSignals.h>
 
@@ -46,6 +47,9 @@ int main(int argc, char *argv[])
 
     // A second terminal hands over to the first and ends without a window.
     terminal::mainloop::SingleInstance instance;
+    if (instance.serverName().isEmpty())
+        std::fprintf(stderr, "stampwise: %s; another terminal cannot be found or reach this one\n",
+                     qPrintable(terminal::mainloop::userRuntimeFolder().error));
     if (instance.start() == terminal::mainloop::SingleInstance::Role::Second)
         return 0;
 

@@ -13,7 +13,7 @@ struct MainLoopRule {
     bool alwaysMonitorZero = false;     // slides up on monitor 0 whatever the settings say
     bool noImageButton = false;         // no logo button although a 65-series project
     bool navyBirthAndMobile = false;    // reset colours the birth date and mobile fields navy
-    bool cardPrinterKeyB = false;       // key B of the service gesture picks the card printer
+    bool cardPrinterKeyB = false;       // key B of the service gesture makes the card printer the default
 };
 
 // The row of the project, or a row with every exception off.
@@ -25,7 +25,7 @@ bool isSixtyFiveSeries(std::string_view projectCode);
 // The image button (idle-screen logo) is offered only to 65-series projects without an exception.
 bool offersImageButton(std::string_view projectCode);
 
-// The card printer key B of the service gesture sets on project 130411.
+// The card printer that key B of the service gesture makes the default printer on project 130411.
 inline constexpr char16_t kGestureCardPrinter[] = u"Zebra ZXP Series 1 USB Card Printer";
 
 } // namespace terminal::mainloop

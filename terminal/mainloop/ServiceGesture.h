@@ -13,7 +13,7 @@ public:
         None,
         HideLookupFields,
         ShowLookupFields, // and focus the card number field
-        SetCardPrinter,   // project rule: key B picks the service card printer
+        SetCardPrinter,   // project rule: key B makes the card printer the default printer
     };
 
     int state() const { return m_state; }

@@ -1,13 +1,11 @@
 #include "SingleInstance.h"
 
+#include "PrivateFolder.h"
+
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-
-#include <unistd.h>
 
 namespace terminal::mainloop {
 namespace {
@@ -25,10 +23,7 @@ QByteArray line(const char *text)
 
 QString SingleInstance::defaultServerName()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        return QDir(runtime).filePath(QLatin1String(kBaseName));
-    return QDir(QDir::tempPath()).filePath(QLatin1String(kBaseName) + QLatin1Char('.') + QString::number(::getuid()));
+    return userSocketPath(QLatin1String(kBaseName));
 }
 
 SingleInstance::SingleInstance(QString serverName, QObject *parent)
@@ -49,6 +44,9 @@ bool SingleInstance::listening() const
 
 SingleInstance::Role SingleInstance::start(int answerTimeoutMs)
 {
+    // No private folder for the socket: nobody can be trusted to answer, nobody can reach this one.
+    if (m_serverName.isEmpty())
+        return Role::First;
     // Two terminals started at the same moment must not both take the name: the check and
     // the listen happen under a lock file beside the socket.
     QLockFile lock(m_serverName + QStringLiteral(".lock"));
@@ -116,6 +114,8 @@ void SingleInstance::readFrom(QLocalSocket *socket)
 
 bool SingleInstance::sendWake(const QString &serverName, int timeoutMs)
 {
+    if (serverName.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))

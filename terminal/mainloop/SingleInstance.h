@@ -31,8 +31,9 @@ public:
     static constexpr int kConnectTimeoutMs = 1000;
     static constexpr int kAnswerTimeoutMs = 3000;
 
-    // The user's socket: $XDG_RUNTIME_DIR/PH.Stampwise2012_! when that folder exists (it is
-    // private to the user), else PH.Stampwise2012_!.<uid> in the temporary folder.
+    // The user's socket "PH.Stampwise2012_!" in the user's private runtime folder
+    // (userRuntimeFolder); empty when no private folder can be had: the terminal then runs
+    // alone, neither asking nor reachable.
     static QString defaultServerName();
 
     explicit SingleInstance(QString serverName = defaultServerName(), QObject *parent = nullptr);
@@ -42,8 +43,8 @@ public:
     Role start(int answerTimeoutMs = kAnswerTimeoutMs);
     // The second instance got the first one's answer in time.
     bool answered() const { return m_answered; }
-    // The first instance could not listen (another user's file in the way...): it runs alone
-    // without being reachable.
+    // The first instance could not listen (no private folder, a file in the way...): it runs
+    // alone without being reachable.
     bool listening() const;
     const QString &serverName() const { return m_serverName; }
 

@@ -6,7 +6,8 @@ namespace terminal::mainloop {
 
 // The keys the main loop keeps in Settings/Settings.ini. Each write replaces the key's line or
 // adds it and leaves every other line alone; nothing is written when the file does not exist
-// (the result is then ok). A failed write returns the sentence to show.
+// (the result is then ok), and a file that is there but cannot be read is refused and left as it
+// was. A failed write returns the sentence to show.
 
 WriteResult writeTimeout(SettingsFile &file, bool on); // timeout=1 / timeout=0
 WriteResult writeSound(SettingsFile &file, bool on);   // sound=1 / sound=0

@@ -3,6 +3,7 @@
 #include <ReplyList.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace terminal {
@@ -88,13 +89,27 @@ std::vector<std::string> edited(std::vector<std::string> lines, std::optional<st
     return lines;
 }
 
-std::optional<std::string> readAll(const QString &path)
+// The file's bytes; nothing when it is missing; `unreadable` says why a file that is there could
+// not be read.
+struct FileText {
+    std::optional<std::string> text;
+    std::optional<QString> unreadable;
+};
+
+FileText readAll(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        // A dangling symbolic link counts as there: writing would follow it.
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return {};
+        return {std::nullopt, file.errorString()};
+    }
     const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, file.errorString()};
+    return {std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), std::nullopt};
 }
 
 } // namespace
@@ -112,10 +127,11 @@ void SettingsFile::adopt(std::string text)
 
 bool SettingsFile::reload()
 {
-    auto text = readAll(m_path);
-    m_exists = text.has_value();
-    adopt(text.value_or(std::string()));
-    return m_exists;
+    FileText file = readAll(m_path);
+    m_exists = file.text || file.unreadable;
+    m_readable = file.text.has_value();
+    adopt(file.text.value_or(std::string()));
+    return m_readable;
 }
 
 std::optional<std::string> SettingsFile::keyValue(std::string_view key) const
@@ -149,8 +165,13 @@ WriteResult SettingsFile::write(std::optional<std::string_view> section, std::st
         return fail(QStringLiteral("invalid key or value"));
 
     // Start from the file as it is now, so that a change made meanwhile by another writer
-    // (the log-in, the time-out dialog) is kept.
-    const std::string before = readAll(m_path).value_or(std::string());
+    // (the log-in, the time-out dialog) is kept. A file that is there but cannot be read is never
+    // replaced: its other lines would be lost.
+    const FileText current = readAll(m_path);
+    if (current.unreadable)
+        return WriteResult{false, QStringLiteral("%1 cannot be read (%2); it is left as it was and nothing is written.")
+                                      .arg(m_path, *current.unreadable)};
+    const std::string before = current.text.value_or(std::string());
     const std::string newline = newlineOf(before);
     std::string text;
     for (const std::string &line : edited(protocol::ParseReply(before).lines(), section, trimmedKey, value)) {
@@ -167,6 +188,7 @@ WriteResult SettingsFile::write(std::optional<std::string_view> section, std::st
         return fail(out.errorString());
 
     m_exists = true;
+    m_readable = true;
     adopt(std::move(text));
     return {};
 }

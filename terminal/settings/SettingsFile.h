@@ -25,7 +25,8 @@ struct WriteResult {
 //  - as an INI file with sections.
 // Values are the file's bytes (Windows-1252), trimmed. Writes change one line and keep every
 // other line, comment and section as it was; the file is replaced atomically and keeps its
-// permissions.
+// permissions. Every write goes through one guard: a file that is there but cannot be read is
+// refused with a sentence saying so and left as it was.
 class SettingsFile {
 public:
     explicit SettingsFile(QString path);
@@ -34,7 +35,9 @@ public:
     bool reload();
 
     const QString &path() const { return m_path; }
+    // The file is there, readable or not.
     bool exists() const { return m_exists; }
+    bool readable() const { return m_readable; }
 
     std::optional<std::string> keyValue(std::string_view key) const;
     std::optional<std::string> iniValue(std::string_view section, std::string_view key) const;
@@ -54,6 +57,7 @@ private:
 
     QString m_path;
     bool m_exists = false;
+    bool m_readable = false;
     std::vector<std::string> m_lines;
     protocol::IniFile m_ini;
 };

@@ -53,6 +53,7 @@ TfrmSettings::TfrmSettings(const QString &settingsPath, int language, bool useDi
 
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("lblError"));
+    m_error->setTextFormat(Qt::PlainText);
     m_error->setStyleSheet(QStringLiteral("color: red"));
     m_error->setWordWrap(true);
     m_error->hide();
@@ -108,12 +109,13 @@ void TfrmSettings::accept()
 
 void TfrmSettings::reject()
 {
-    // Nothing changes: the file's value is written back as it stands. When even that fails the
-    // file still holds what it held, so closing loses nothing.
+    // Nothing changes: the file's value is written back as it stands. When even that is refused
+    // the file still holds what it held, so the dialog closes; lastError() tells the caller why.
     m_file.reload();
     const bool stored = fileValue();
     m_printInvoice->setChecked(stored);
-    m_file.writeKey(kPrintInvoiceKey, stored ? "1" : "0");
+    if (const WriteResult written = m_file.writeKey(kPrintInvoiceKey, stored ? "1" : "0"); !written)
+        m_lastError = written.error;
     QDialog::reject();
 }
 

@@ -17,7 +17,7 @@ namespace terminal {
 //
 // Ok or Enter writes PrintInvoice=1/0 into the settings file; a file that cannot be written
 // keeps the dialog open with the reason in lblError. Cancel (btnClose, Escape) writes the
-// file's own value back.
+// file's own value back; when that is refused the dialog closes with the reason in lastError().
 class TfrmSettings : public QDialog {
     Q_OBJECT
 

@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"EnglishAddWithoutAmount", "123456", 1, true, true, false, 42,
                  u"Date       : 05-03-2024 14:07||Card number: 00042|Old balance: € 10,00|Added      : € 2,55|"
                  u"New balance: € 12,55"},
+        TextCase{"EnglishSubtractWithoutAmount", "123456", 1, false, true, false, 42,
+                 u"Date         : 05-03-2024 14:07||Card number  : 00042|Old balance  : € 10,00|"
+                 u"Subtracted   : € 2,55|New balance  : € 7,45"},
         TextCase{"GermanSubtractTakesEnglish", "123456", 4, false, false, true, 1234567,
                  u"Date         : 05-03-2024 14:07||Card number  : 1234567|Amount: € 25,50|Old balance  : 500|"
                  u"Subtracted   : 200|New balance  : 300"},

@@ -246,6 +246,30 @@ private slots:
         QCOMPARE(printed.count(), 1);
     }
 
+    void aPathIsAPdfFileOnlyBehindTheDemonstrationSwitch()
+    {
+        // A delivered terminal: a printer= line holding a path names no printer and writes no file.
+        ProgramFolderFixture folder;
+        prepareFolder(folder);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("r.pdf"));
+        auto component = makeComponent(folder, std::make_shared<FakeCatalog>(), "123456", 1);
+        QSignalSpy printed(component.get(), &TfrmThermalPrinter::receiptPrinted);
+        const QByteArray demonstration = qgetenv(kReceiptPdfSwitch);
+        qunsetenv(kReceiptPdfSwitch);
+        component->setReceiptPrinter({pdf, 800});
+        component->handOverBooking(sampleBooking());
+        qputenv(kReceiptPdfSwitch, demonstration);
+        QCOMPARE(printed.count(), 0);
+        QVERIFY(!QFile::exists(pdf));
+
+        // With the switch (demonstrations, tests) the same name is the PDF file.
+        component->setReceiptPrinter({pdf, 800});
+        component->PrintReceipt();
+        QCOMPARE(printed.count(), 1);
+        QVERIFY(QFile::exists(pdf));
+    }
+
     void noPrinterInstalledSaysSoAndKeepsWorking()
     {
         ProgramFolderFixture folder;

@@ -71,7 +71,10 @@ protected:
                       + "\n[Scrambler]\nStart=1846273\nMultiplier=3141592653\nAddend=271828\n"
                         "[Barcode]\nCardKey=739150284617302958416029375184\nVoucherKey=3A9F0C27E15B84D6F2A03C9E71B5D4\n");
         writeFile(home / "Settings/Settings.ini", "ProjectCode=220100\nTerminalCode=SHOP00001\n[Debug]\nDebug=1\n");
+        // The user's runtime folder, private as the terminal requires it.
         std::filesystem::create_directories(m_dir.path() / "run");
+        std::filesystem::permissions(m_dir.path() / "run", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
         m_trace = home / "debug.txt";
 
         m_env = QProcessEnvironment::systemEnvironment();
@@ -122,6 +125,8 @@ TEST_F(InstanceProcessTest, SecondStartHandsOverAndWakeReachesTheFirst)
     startProgram(m_first);
     ASSERT_TRUE(waitForText(m_trace, "BlendTimerTimer")) << readFile(m_trace);
     EXPECT_EQ(m_settingsCalls.load(), 1);
+    // Its socket is in the user's private runtime folder.
+    EXPECT_TRUE(std::filesystem::is_socket(m_dir.path() / "run/PH.Stampwise2012_!"));
 
     startProgram(m_second);
     ASSERT_TRUE(m_second.waitForFinished(15000));

@@ -3,6 +3,7 @@
 #include "StartupSequence.h"
 
 #include <TestSupport.h>
+#include <Trace.h>
 
 #include <QFile>
 #include <QString>
@@ -10,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 namespace terminal {
 namespace {
 
 using protocol::testing::LocalServer;
+using protocol::testing::readFile;
 using protocol::testing::TempDir;
 
 void writeFile(const std::filesystem::path &path, const std::string &text)
@@ -81,10 +84,21 @@ TEST(Startup, ReachableServiceWithoutTheProjectEndsWithError1025)
     });
     server.start();
     writeFile(dir.path() / "Settings/Deployment.ini", deploymentFor(server.host()));
-    writeFile(dir.path() / "Settings/Settings.ini", "ProjectCode=220100\nTerminalCode=SHOP00001\nlanguage=1\n");
+    writeFile(dir.path() / "Settings/Settings.ini",
+              "ProjectCode=220100\nTerminalCode=SHOP00001\nlanguage=1\n[Debug]\nDebug=1\n");
     const StartupOutcome outcome = runStartup(folderOf(dir));
+    protocol::configureTrace({}, false);
     EXPECT_EQ(outcome.status, StartupOutcome::Status::SettingsFailed);
+    // Traced with the terminal's short date and long time: "15-3-2024 09:05 try post:...".
+    const std::string traced = readFile(dir.path() / "debug.txt");
+    EXPECT_TRUE(std::regex_search(traced, std::regex(R"(^\d{1,2}-\d{1,2}-\d{4} \d\d:\d\d try post:)"))) << traced;
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("Error code: 1025"))) << outcome.message.toStdString();
+
+    // Without a terminal code the station itself names no valid project: no call, no 1025.
+    writeFile(dir.path() / "Settings/Settings.ini", "ProjectCode=220100\n");
+    const StartupOutcome invalid = runStartup(folderOf(dir));
+    EXPECT_EQ(invalid.status, StartupOutcome::Status::InvalidProject);
+    EXPECT_TRUE(invalid.message.startsWith(QStringLiteral("Invalid project."))) << invalid.message.toStdString();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <BarcodeHelper.h>
 #include <Database.h>
+#include <DefaultPrinter.h>
 #include <DeploymentConfig.h>
 #include <ReplyList.h>
 #include <RunningCentral.h>
@@ -27,6 +28,7 @@
 #include <Translations.h>
 
 #include <dialogs/TPDialog.h>
+#include <dialogs/TfrmDialog.h>
 #include <dialogs/TfrmNewItem.h>
 #include <fade/TPFade.h>
 #include <frame/MainWindow.h>
@@ -46,6 +48,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -72,6 +75,24 @@ namespace {
 
 constexpr char kStationFile[] = "; station\r\nProjectCode=220100\r\nTerminalCode=SHOP00001\r\nsound=1\r\n"
                                 "[Debug]\r\nDebug=1\r\n[Display]\r\nStayOnTop=0\r\n";
+
+// The print system's commands as the window runs them, none of them started.
+class RecordingCommands final : public devices::CommandRunner {
+public:
+    int run(const devices::ProcessCommand &command) override
+    {
+        commands.append(command);
+        return 0;
+    }
+    QList<devices::ProcessCommand> commands;
+};
+
+// A label draws its text as it stands when it takes the room of its characters: drawn as markup,
+// "<b>x</b>" takes the room of one bold "x".
+bool drawnAsItStands(const QLabel *label)
+{
+    return label->sizeHint().width() > QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("<b>"));
+}
 
 TerminalSettings demoSettings()
 {
@@ -163,6 +184,13 @@ private Q_SLOTS:
     void cardScannedUnderTheCommitButtonBooksNothing();
     void giftAndSpecialCardsHeadTheFormWithTheirBalance();
 
+    // Settings, main loop, receipts and framework: the mends of their faults.
+    void keyBMakesTheCardPrinterTheDefaultPrinter();
+    void serviceTextsShowAsTheyStand();
+    void error1025MinimisesBeforeTheEnd();
+    void anonymousHolderPrintsAsNN();
+    void unreadableSettingsFileIsLeftAsItWas();
+
 private:
     // Creates, shows and starts the window with the given settings; both start-up stages run.
     TfrmMain &start(TerminalSettings settings = demoSettings(), bool runBlend = true);
@@ -220,6 +248,8 @@ private:
     std::function<StartupOutcome()> m_startup;
     std::function<QString(QWidget *)> m_chooseLogo;
     framework::RecordingSoundOutput m_sounds;
+    std::shared_ptr<FakeCatalog> m_printers;
+    std::shared_ptr<RecordingCommands> m_printCommands;
 };
 
 void MainWindowTest::initTestCase()
@@ -241,6 +271,8 @@ void MainWindowTest::init()
     m_cameraReaderEnds = 0;
     m_startup = nullptr;
     m_chooseLogo = nullptr;
+    m_printers = std::make_shared<FakeCatalog>(); // no printer installed
+    m_printCommands = std::make_shared<RecordingCommands>();
     protocol::configureTrace((m_folder->root() + QStringLiteral("/debug.txt")).toStdString(), true);
     TPDialog::clearNextAnswers();
     TPDialog::clearRecentRequests();
@@ -271,7 +303,8 @@ TfrmMain &MainWindowTest::start(TerminalSettings settings, bool runBlend)
     env.endProgram = [this](int code) { m_exitCodes.append(code); };
     env.endCameraReader = [this] { ++m_cameraReaderEnds; };
     env.chooseLogoFile = [this](QWidget *parent) { return m_chooseLogo ? m_chooseLogo(parent) : QString(); };
-    env.printers = std::make_shared<FakeCatalog>(); // no printer installed
+    env.printers = m_printers;
+    env.printCommands = m_printCommands;
     m_window = std::make_unique<TfrmMain>(std::move(env));
     framework::setMainWindow(m_window.get());
     m_window->show();
@@ -771,14 +804,17 @@ void MainWindowTest::serviceGestureShowsTheLookupFields()
 void MainWindowTest::longTitleEndsInDots()
 {
     TerminalSettings settings = demoSettings();
-    settings.title = QStringLiteral("Bakkerij en Banketbakkerij De Gouden Korenschoof - Vestiging Centrum Oost");
+    settings.title = QStringLiteral("Bakkerij en Banketbakkerij De Gouden Korenschoof - Vestiging Centrum Oost, "
+                                    "Winkelcentrum De Lange Akker, ingang Marktplein");
     TfrmMain &window = start(settings);
     auto *title = child<QLabel>("lblTitle");
     auto *clock = child<QLabel>("lblClock");
     QVERIFY(title->text().endsWith(QStringLiteral("...")));
     QVERIFY(title->text().size() < settings.title.size());
     QVERIFY(clock->isVisible());
-    QVERIFY(title->geometry().right() + 20 <= clock->x());
+    // Shortened against the bar's buttons less 20 pixels, not against the clock.
+    QVERIFY(title->geometry().right() + 20 <= child<QToolButton>("btnMinimize")->x());
+    QVERIFY(title->geometry().right() > clock->x());
     QCOMPARE(clock->text(), QStringLiteral("Thursday 14 March 2024 10:00:00"));
     QCOMPARE(window.windowTitle(), settings.title);
 
@@ -1696,6 +1732,118 @@ void MainWindowTest::giftAndSpecialCardsHeadTheFormWithTheirBalance()
     QVERIFY(shown("pnlSpecial"));
     QVERIFY(window.transactionForm()->isVisible());
     QCOMPARE(formText("lblHeader"), QStringLiteral("Balance: 4200"));
+}
+
+// ------------------------------------------------------------------ mends
+
+void MainWindowTest::keyBMakesTheCardPrinterTheDefaultPrinter()
+{
+    const QString zebra = QStringLiteral("Zebra ZXP Series 1 USB Card Printer");
+    m_printers = std::make_shared<FakeCatalog>(std::vector<std::pair<QString, int>>{{QStringLiteral("Receipt 80"), 800},
+                                                                                    {zebra, 540}});
+    const auto gestureThenB = [this] {
+        QTest::mouseClick(child<QLabel>("lblTitle"), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>("lblClock"), Qt::LeftButton);
+        clickKey(m_window.get(), Qt::Key_B);
+    };
+    TerminalSettings settings = demoSettings();
+    settings.ProjectCode = "130411";
+    settings.printer = QStringLiteral("Receipt 80");
+    TfrmMain &window = start(settings);
+    gestureThenB();
+    QCOMPARE(m_printCommands->commands, (QList<devices::ProcessCommand>{devices::defaultPrinterCommand(zebra)}));
+    // The receipt printer is not the card printer.
+    QCOMPARE(window.settings().printer, QStringLiteral("Receipt 80"));
+
+    // Other projects: B breaks the gesture and nothing runs.
+    m_window.reset();
+    m_printCommands->commands.clear();
+    start();
+    gestureThenB();
+    QVERIFY(m_printCommands->commands.isEmpty());
+}
+
+void MainWindowTest::serviceTextsShowAsTheyStand()
+{
+    const QString markup = QStringLiteral("<b>x</b>");
+    TerminalSettings settings = demoSettings();
+    settings.title = markup;
+    TfrmMain &window = start(settings);
+    window.showRefusal(markup);
+    auto *status = child<QLabel>("lblStatus");
+    QCOMPARE(status->text(), markup);
+    QVERIFY(drawnAsItStands(status));
+    auto *title = child<QLabel>("lblTitle");
+    QCOMPARE(title->text(), markup);
+    QVERIFY(drawnAsItStands(title));
+
+    // A message dialog with the service's text.
+    whenShown<framework::TfrmDialog>([markup](framework::TfrmDialog *dialog) {
+        const QString shown = dialog->findChild<QTextEdit *>(QStringLiteral("memText"))->toPlainText();
+        QVERIFY2(shown.endsWith(markup), qPrintable(shown));
+        dialog->closeWithResult(framework::mrOk);
+    });
+    QCOMPARE(TPDialog::Message(markup), int(framework::mrOk));
+}
+
+void MainWindowTest::error1025MinimisesBeforeTheEnd()
+{
+    struct Case {
+        StartupOutcome::Status status;
+        bool minimised;
+    };
+    for (const Case c : {Case{StartupOutcome::Status::SettingsFailed, true},
+                         Case{StartupOutcome::Status::InvalidProject, false}}) {
+        bool minimisedAtTheEnd = false;
+        m_startup = [c] {
+            StartupOutcome outcome;
+            outcome.status = c.status;
+            outcome.message = QStringLiteral("Invalid project or connection error.");
+            return outcome;
+        };
+        TPDialog::setNextAnswer(framework::mrOk);
+        MainWindowEnvironment env(terminal::ProgramFolder(m_folder->root()));
+        env.startup = m_startup;
+        env.clock = m_clock;
+        env.endCameraReader = [] {};
+        TfrmMain *window = nullptr;
+        env.endProgram = [&window, &minimisedAtTheEnd](int) { minimisedAtTheEnd = window->isMinimized(); };
+        m_window = std::make_unique<TfrmMain>(std::move(env));
+        window = m_window.get();
+        window->show();
+        expire(timer("tmrStart"));
+        QCOMPARE(TPDialog::recentRequests().last().text, QStringLiteral("Invalid project or connection error."));
+        QCOMPARE(minimisedAtTheEnd, c.minimised);
+        m_window.reset();
+    }
+}
+
+void MainWindowTest::anonymousHolderPrintsAsNN()
+{
+    const transactions::ReceiptBooking booking{QDateTime(QDate(2024, 3, 14), QTime(10, 5)), 42, true, false, 500, 100,
+                                               100, 600};
+    terminal::CardRecord card;
+    card.anonymous = true;
+    QCOMPARE(devices::receiptHolderName(terminal::bookingReceipt(booking, card, {})), QStringLiteral("NN"));
+}
+
+void MainWindowTest::unreadableSettingsFileIsLeftAsItWas()
+{
+    TfrmMain &window = start();
+    const std::string station = m_folder->readSettings();
+    m_folder->lockSettings();
+    {
+        const terminal::testing::WithoutPermissionOverride asTheTerminal;
+        TPDialog::setNextAnswer(framework::mrOk);
+        child<QToolButton>("btnSound")->click();
+        TPDialog::setNextAnswer(framework::mrOk);
+        window.ProgramEnd();
+    }
+    QCOMPARE(m_folder->readSettings(), station);
+    const QList<framework::DialogRequest> requests = TPDialog::recentRequests();
+    QCOMPARE(requests.size(), 2);
+    for (const framework::DialogRequest &request : requests)
+        QVERIFY2(request.text.contains(QStringLiteral("cannot be read")), qPrintable(request.text));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,3 +1,4 @@
+#include <DateTimeFormats.h>
 #include <LanguageTexts.h>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,12 @@ TEST(LanguageTexts, BalancePrefixPerLanguage)
     const char16_t *expected[] = {u"Saldo: ", u"Balance: ", u"Stanje: ", u"Stanje: ", u"Guthaben: ", u"Solde: ", u"Saldo: "};
     for (int language = 0; language < kLanguageCount; ++language)
         EXPECT_EQ(balancePrefix(language), QString::fromUtf16(expected[language])) << language;
+}
+
+TEST(DateTimeFormats, ShortDateAndLongTimeOfTheTerminal)
+{
+    EXPECT_EQ(shortDateLongTime({2024, 3, 5, 9, 5, 7, 250}), "5-3-2024 09:05");
+    EXPECT_EQ(shortDateLongTime({2024, 12, 15, 23, 59, 59, 0}), "15-12-2024 23:59");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main loop's parts that meet the operating system: the single-instance socket, ending the
 // camera reader's processes, the station writes and the handler of unexpected errors.
+#include "PrivateFolder.h"
 #include "ProcessTerminator.h"
 #include "ProgramError.h"
 #include "SingleInstance.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -170,13 +173,89 @@ TEST_F(SingleInstanceTest, NonsenseOnTheSocketChangesNothing)
     EXPECT_TRUE(first.listening());
 }
 
-TEST_F(SingleInstanceTest, DefaultNameIsPrivateToTheUser)
+TEST_F(SingleInstanceTest, DefaultNameIsInAPrivateFolderEvenWithoutARuntimeFolder)
 {
     qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit());
     EXPECT_EQ(SingleInstance::defaultServerName(), name());
-    qputenv("XDG_RUNTIME_DIR", QByteArray("/nonexistent-runtime-dir"));
-    EXPECT_TRUE(SingleInstance::defaultServerName().endsWith(QStringLiteral("PH.Stampwise2012_!.%1").arg(::getuid())));
+
+    // Without a runtime folder the socket still lives where only this user may go.
+    QTemporaryDir shared;
+    ASSERT_TRUE(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
     qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", shared.path().toLocal8Bit());
+    const QFileInfo folder(QFileInfo(SingleInstance::defaultServerName()).path());
+    qunsetenv("TMPDIR");
+    EXPECT_EQ(folder.filePath(), shared.filePath(QStringLiteral("stampwise-%1").arg(::getuid())));
+    EXPECT_EQ(folder.ownerId(), ::getuid());
+    EXPECT_EQ(folder.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Each row: what stands at the folder's place before the terminal looks; whether it is used.
+TEST(PrivateFolder, UsedOnlyWhenItIsTheUsersAlone)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QString &own, const QString &other)> prepare;
+        bool used;
+    };
+    const auto folderWith = [](QFileDevice::Permissions permissions) {
+        return [permissions](const QString &own, const QString &) {
+            QDir().mkpath(own);
+            QFile::setPermissions(own, permissions);
+        };
+    };
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const Case cases[] = {
+        {"missing: created", [](const QString &, const QString &) {}, true},
+        {"the user's own", folderWith(ownerOnly), true},
+        {"open to the group", folderWith(ownerOnly | QFileDevice::ReadGroup | QFileDevice::ExeGroup), false},
+        {"open to everybody", folderWith(QFileDevice::Permissions(0x7777)), false},
+        {"a link to a private folder", [](const QString &own, const QString &other) { QFile::link(other, own); }, false},
+        {"a file", [](const QString &own, const QString &) {
+             QFile file(own);
+             file.open(QIODevice::WriteOnly);
+         }, false},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir temp;
+        const QString own = temp.filePath(QStringLiteral("stampwise-%1").arg(::getuid()));
+        const QString other = temp.filePath(QStringLiteral("other"));
+        QDir().mkpath(other);
+        QFile::setPermissions(other, ownerOnly);
+        c.prepare(own, other);
+        const PrivateFolder folder = userRuntimeFolder(QString(), temp.path(), ::getuid());
+        EXPECT_EQ(folder.ok(), c.used) << c.what << ": " << folder.error.toStdString();
+        EXPECT_EQ(folder.path, c.used ? own : QString()) << c.what;
+        if (!c.used) {
+            EXPECT_TRUE(folder.error.contains(own)) << c.what << ": " << folder.error.toStdString();
+        }
+    }
+
+    // Another user's folder of that name, and a runtime folder that is not private: the runtime
+    // folder is passed over, the other user's folder refused.
+    QTemporaryDir temp;
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::Permissions(0x7755));
+    const uid_t someoneElse = ::getuid() + 1;
+    const PrivateFolder notMine = userRuntimeFolder(runtime.path(), temp.path(), someoneElse);
+    EXPECT_FALSE(notMine.ok());
+    EXPECT_TRUE(notMine.error.contains(QStringLiteral("another user"))) << notMine.error.toStdString();
+    EXPECT_EQ(userRuntimeFolder(runtime.path(), temp.path(), ::getuid()).path,
+              temp.filePath(QStringLiteral("stampwise-%1").arg(::getuid())));
+}
+
+TEST(PrivateFolder, NoFolderMeansNoSocket)
+{
+    // The temporary folder cannot take a folder: the terminal neither asks nor listens.
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QByteArray("/nonexistent-stampwise-tmp"));
+    EXPECT_TRUE(SingleInstance::defaultServerName().isEmpty());
+    SingleInstance alone{QString()};
+    EXPECT_EQ(alone.start(), SingleInstance::Role::First);
+    EXPECT_FALSE(alone.listening());
+    EXPECT_FALSE(SingleInstance::sendWake(QString()));
+    qunsetenv("TMPDIR");
 }
 
 // ---------------------------------------------------------------- camera reader processes

@@ -14,6 +14,7 @@ namespace {
 
 using testing::ProgramFolderFixture;
 using testing::testScrambler;
+using testing::WithoutPermissionOverride;
 
 TEST(SettingsFile, KeyListAndIniReadingsOfOneFile)
 {
@@ -189,6 +190,27 @@ TEST(SettingsFile, UnwritableFileGivesAnErrorAndChangesNothing)
     EXPECT_FALSE(file.writeKey("Print=Invoice", "0").ok);
     EXPECT_EQ(other.readSettings(), "PrintInvoice=1\n");
     EXPECT_EQ(file.keyValue("PrintInvoice"), "1");
+}
+
+TEST(SettingsFile, UnreadableFileIsRefusedAndLeftAsItWas)
+{
+    // The file is there but this user may not read it: a write would have nothing to keep.
+    ProgramFolderFixture folder;
+    const std::string station = "ProjectCode=121024\r\nTerminalCode=SHOP00001\r\n[Debug]\r\nDebug=1\r\n";
+    folder.writeSettings(station);
+    folder.lockSettings();
+    {
+        const WithoutPermissionOverride asTheTerminal;
+        SettingsFile file(folder.settingsPath());
+        EXPECT_TRUE(file.exists());
+        EXPECT_FALSE(file.readable());
+        for (const WriteResult &written : {file.writeKey("PrintInvoice", "0"), file.writeValue("Receipt", "VAT", "5A")}) {
+            EXPECT_FALSE(written.ok);
+            EXPECT_TRUE(written.error.contains(folder.settingsPath())) << written.error.toStdString();
+            EXPECT_TRUE(written.error.contains(QStringLiteral("cannot be read"))) << written.error.toStdString();
+        }
+    }
+    EXPECT_EQ(folder.readSettings(), station);
 }
 
 TEST(ReceiptFlags, OnOnlyWhenStoredScrambled)

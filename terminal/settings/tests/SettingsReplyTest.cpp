@@ -35,6 +35,8 @@ TEST(SettingsReply, MissingKeysTakeTheirDefaults)
     EXPECT_TRUE(s.SW_Login);
     EXPECT_TRUE(s.PointsInput);
     EXPECT_FALSE(s.CurrencyDisplay);
+    EXPECT_FALSE(s.SW_CANREUSEGIFTCARD);
+    EXPECT_FALSE(s.SW_CANCONVERTGIFTCARD);
     EXPECT_TRUE(s.companies.empty());
     EXPECT_TRUE(s.RequiredFields.empty());
     EXPECT_EQ(s.title, QStringLiteral("Stampwise")) << "no Name keeps the program title";
@@ -51,6 +53,9 @@ TEST(SettingsReply, BadNumbersGiveTheDefaults)
     EXPECT_TRUE(s.SW_LINKCUST);
     EXPECT_TRUE(s.SW_Login);
     EXPECT_EQ(s.LanguageId, 1) << "an unknown language id falls back to the default";
+    for (const char *unknown : {"7", "-1", "x"})
+        EXPECT_EQ(applied(std::string("version=3\nLanguageId=") + unknown + "\n").LanguageId, 1) << unknown;
+    EXPECT_EQ(applied("version=3\nLanguageId=6\n").LanguageId, 6);
     EXPECT_EQ(s.PROJECTTYPE, 1);
     EXPECT_EQ(s.terminalmaxpositive, kNoLimit);
     EXPECT_EQ(s.OrganizationId, 0);

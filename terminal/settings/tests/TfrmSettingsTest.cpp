@@ -33,6 +33,7 @@ private Q_SLOTS:
     void enterWritesPrintInvoice();
     void cancelWritesTheFilesValueBack();
     void unwritableFileKeepsTheDialogOpen();
+    void unreadableFileIsLeftAsItWas();
     void portListOnlyWithADisplay();
     void choosingAPortWritesIt();
     void captionsPerLanguage_data();
@@ -108,6 +109,31 @@ void TfrmSettingsTest::unwritableFileKeepsTheDialogOpen()
     // Closing still works.
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
+}
+
+void TfrmSettingsTest::unreadableFileIsLeftAsItWas()
+{
+    // Neither Ok nor Cancel may put a file of one line in place of a file they cannot read.
+    ProgramFolderFixture folder;
+    const std::string station = "ProjectCode=121024\nTerminalCode=SHOP00001\nPrintInvoice=0\n";
+    folder.writeSettings(station);
+    folder.lockSettings();
+    {
+        const terminal::testing::WithoutPermissionOverride asTheTerminal;
+        TfrmSettings dialog(folder.settingsPath(), 1, false, m_ports);
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.lastError().contains(QStringLiteral("cannot be read")));
+        QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("lblError"))->isVisible());
+
+        TfrmSettings cancelled(folder.settingsPath(), 1, false, m_ports);
+        cancelled.show();
+        QTest::mouseClick(cancelled.findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+        QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+        QVERIFY(cancelled.lastError().contains(QStringLiteral("cannot be read")));
+    }
+    QCOMPARE(folder.readSettings(), station);
 }
 
 void TfrmSettingsTest::portListOnlyWithADisplay()
