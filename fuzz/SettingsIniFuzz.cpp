@@ -14,7 +14,10 @@ namespace {
 const QString &settingsPath()
 {
     static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/fuzz-settings-XXXXXX"));
-    static const QString path = folder.filePath(QStringLiteral("Settings.ini"));
+    static const QString path = [] {
+        fuzz::require(folder.isValid(), "a scratch folder for the file");
+        return folder.filePath(QStringLiteral("Settings.ini"));
+    }();
     return path;
 }
 
