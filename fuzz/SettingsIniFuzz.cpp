@@ -13,7 +13,9 @@ namespace {
 
 const QString &settingsPath()
 {
-    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/fuzz-settings-XXXXXX"));
+    // In memory when the system has it: every write is synced to disk otherwise.
+    static const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static const QTemporaryDir folder(base + QStringLiteral("/fuzz-settings-XXXXXX"));
     static const QString path = [] {
         fuzz::require(folder.isValid(), "a scratch folder for the file");
         return folder.filePath(QStringLiteral("Settings.ini"));
