@@ -1,0 +1,211 @@
+// Writes the seed corpora from real traffic: replies of a seeded reference service in this
+// process, the terminal's own request tokens and bodies, and the demo files. Run it from the
+// repository root:  build/fuzz/fuzz_make_seeds fuzz/corpus
+#include "FuzzSupport.h"
+
+#include <BarcodeHelper.h>
+#include <BookingBlock.h>
+#include <CardLookupService.h>
+#include <ErrorReport.h>
+#include <LoadSettings.h>
+#include <RunningCentral.h>
+#include <ServiceClient.h>
+#include <TokenForms.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using central::testing::RunningCentral;
+
+// The demo station's Settings.ini (scripts/lib.sh writes the same) and a file with sections,
+// comments, CR LF line ends and a key repeated under a header.
+constexpr std::string_view kDemoSettings = "ProjectCode=220100\nTerminalCode=SHOP00001\nsound=0\ntimeout=1\n"
+                                           "PrintInvoice=1\ninputpoints=2\nprinter=/tmp/receipt.pdf\n[Debug]\nDebug=1\n";
+constexpr std::string_view kSectionedSettings = "ProjectCode=121024\r\n; sound=1 in a comment does not count\r\n"
+                                                "[Printer]\r\nPrintCopies=2\r\nForcePrinter=true\r\n[Display]\r\n"
+                                                "sound=0\r\ngDisplayPort = 3 \r\nSOUND=1\r\nCurrencySign=\x80\r\n"
+                                                "[Other]\r\nprintcopies=9\r\n";
+
+class CorpusWriter {
+public:
+    explicit CorpusWriter(fs::path root) : m_root(std::move(root)) {}
+
+    void write(const std::string &target, const std::string &name, std::string_view bytes)
+    {
+        const fs::path folder = m_root / target;
+        fs::create_directories(folder);
+        std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        ++m_count;
+    }
+    int count() const { return m_count; }
+
+private:
+    fs::path m_root;
+    int m_count = 0;
+};
+
+std::vector<std::string> linesOf(std::string_view text)
+{
+    return protocol::ParseReply(text).lines();
+}
+
+void cardReplies(CorpusWriter &out, const RunningCentral &central, const protocol::Scrambler &scrambler)
+{
+    const terminal::CardLookupService lookups(central.host(), scrambler, protocol::ClientOptions{});
+    const std::pair<const char *, terminal::CardLookupRequest> cards[] = {
+        {"holder", {"220100", "100001", "0000000000"}},     {"no-holder", {"220100", "100002", "0000000000"}},
+        {"blacklisted", {"220100", "100003", "0000000000"}}, {"anonymous", {"220100", "100004", "0000000000"}},
+        {"master", {"220100", "000000", "2201000005"}},      {"company", {"220100", "000000", "2201000006"}},
+        {"gift", {"220100", "000000", "2201000009"}},        {"parent", {"220100", "100011", "0000000000"}},
+        {"long-number", {"220100", "000000", "88001"}},      {"unknown", {"220100", "000000", "9999999999"}},
+        {"other-project", {"220100", "000000", "2202000001"}},
+    };
+    for (const auto &[name, request] : cards) {
+        const std::string reply = protocol::ServiceGet(lookups.url("220100", request));
+        out.write("card_reply", name, reply);
+        out.write("reply_list", std::string("card-") + name, reply);
+    }
+}
+
+void settingsReplies(CorpusWriter &out, const RunningCentral &central, const protocol::Scrambler &scrambler)
+{
+    for (const auto &[name, terminalCode, project] : {std::tuple{"demo", "SHOP00001", "220100"},
+                                                      std::tuple{"unknown-terminal", "SHOP99999", "220100"}}) {
+        const std::string url = terminal::settingsCallUrl(
+            central.host(), scrambler, protocol::Timestamp::now(),
+            terminal::settingsTerminalBlock(terminalCode, project, STAMPWISE_VERSION));
+        const std::string reply = protocol::ServicePost(url, linesOf(kDemoSettings));
+        out.write("settings_reply", name, reply);
+        out.write("reply_list", std::string("settings-") + name, reply);
+    }
+}
+
+transactions::BookingFields booking(long long card, bool add, long long balance, long long value)
+{
+    transactions::BookingFields fields;
+    fields.cardNumber = card;
+    fields.add = add;
+    fields.balance = balance;
+    fields.value = value;
+    fields.note = "Fuzz seed";
+    fields.projectCode = "220100";
+    fields.terminalCode = "SHOP00001";
+    fields.rewardType = "1";
+    fields.pointsPerUnit = 1;
+    fields.rewardUnit = 100;
+    return fields;
+}
+
+void bookings(CorpusWriter &out, const RunningCentral &central, const protocol::Scrambler &scrambler)
+{
+    transactions::BookingFields gift = booking(100009, false, 2500, 700);
+    gift.cardType = terminal::kGiftCard;
+    gift.company = "gift";
+    gift.giftCardType = 1;
+    gift.giftValidDays = 365;
+    transactions::BookingFields longNumber = booking(1000012, true, 500, 250);
+    longNumber.customerId = 12;
+    const std::pair<const char *, transactions::BookingFields> blocks[] = {
+        {"add", booking(100001, true, 1250, 500)},
+        {"subtract", booking(100002, false, 40, 10)},
+        {"too-much", booking(100002, false, 40, 999999)},
+        {"unknown-card", booking(999999, true, 0, 100)},
+        {"gift", gift},
+        {"long-number", longNumber},
+    };
+    for (const auto &[name, fields] : blocks) {
+        const std::string block = transactions::bookingBlock(fields);
+        out.write("booking_block", name, block);
+        out.write("token_decoder", std::string("booking-") + name,
+                  protocol::bookingStampedBlock(scrambler, fuzz::kSeedDay, block));
+        const std::string url = protocol::serviceUrl(
+            central.host(), "/SW2012/Transact/Transact11.dll?"
+                                + protocol::bookingStampedBlock(scrambler, protocol::Timestamp::now(), block));
+        out.write("booking_reply", name, protocol::ServicePost(url, {}));
+    }
+    // The "booked|new balance" form of the projects that book decimals, and replies of other shapes.
+    out.write("booking_reply", "bar-form", "SUCCESS=12.5|1312.75");
+    out.write("booking_reply", "bar-form-comma", "SUCCESS=12,5|1312,75\r\n");
+    out.write("booking_reply", "error-code", "ERROR=17\r\n");
+}
+
+void tokens(CorpusWriter &out, const protocol::Scrambler &scrambler)
+{
+    out.write("token_decoder", "lookup-by-number",
+              protocol::cardLookupToken(scrambler, fuzz::kSeedDay, "220100", "220100", "100001", "0000000000"));
+    out.write("token_decoder", "lookup-by-code",
+              protocol::cardLookupToken(scrambler, fuzz::kSeedDay, "220100", "220100", "000000", "2201000005"));
+    out.write("token_decoder", "lookup-long-number",
+              protocol::cardLookupToken(scrambler, fuzz::kSeedDay, "220100", "220100", "1000012", "0000000000"));
+    const std::string terminalBlock = terminal::settingsTerminalBlock("SHOP00001", "220100", STAMPWISE_VERSION);
+    out.write("token_decoder", "settings", protocol::settingsStampedBlock(scrambler, fuzz::kSeedDay, terminalBlock));
+    out.write("booking_block", "settings-block", terminalBlock);
+}
+
+void barcodes(CorpusWriter &out)
+{
+    const terminal::BarcodeHelper codec = terminal::BarcodeHelper::fromDeployment(fuzz::demoDeployment());
+    for (const auto &[number, a, b] : {std::tuple{"100001", 0, 0}, std::tuple{"100011", 4, 7}, std::tuple{"5", 8, 8}})
+        out.write("barcode", std::string("card-") + number, *codec.encode(number, "220100", a, b));
+    out.write("barcode", "encode-request", "100001,220100");
+    out.write("barcode", "encode-short-number", "42,021119");
+
+    // Valid voucher codes: one in sixteen random codes passes the check.
+    std::mt19937 random(7);
+    int valid = 0;
+    while (valid < 4) {
+        std::string code(terminal::BarcodeHelper::kCodeLength, '0');
+        for (char &c : code)
+            c = "0123456789ABCDEF"[random() % 16];
+        if (!codec.decodeVoucher(code).empty())
+            out.write("voucher_code", "valid-" + std::to_string(++valid), code);
+    }
+    out.write("voucher_code", "lower-case", "3a9f0c27e15b84");
+}
+
+void files(CorpusWriter &out, const RunningCentral &central)
+{
+    out.write("settings_ini", "demo", kDemoSettings);
+    out.write("settings_ini", "sections", kSectionedSettings);
+    out.write("deployment_ini", "demo", *protocol::readTextFile(STAMPWISE_DEMO_DEPLOYMENT));
+    out.write("deployment_ini", "test-service", central.deploymentText());
+
+    std::vector<std::string> posted = linesOf(kDemoSettings);
+    posted.push_back("LanguageId=2");
+    out.write("request_bodies", "settings-lines", protocol::formBody(posted));
+    out.write("request_bodies", "error-record",
+              protocol::formBody({protocol::errorRecordJson("Ab1+/Ab1+/Ab1+/Ab1+/Ab", "Access violation at 0x0040 \"x\"",
+                                                            "220100")}));
+    out.write("request_bodies", "error-record-plain",
+              protocol::errorRecordJson("Ab1+/Ab1+/Ab1+/Ab1+/Ab", "List index out of bounds (3)", "220100"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s corpus-folder\n", argv[0]);
+        return 2;
+    }
+    CorpusWriter out{fs::path(argv[1])};
+    RunningCentral central;
+    const protocol::ScramblerConstants &demo = fuzz::demoDeployment().scrambler;
+    fuzz::require(demo.start == RunningCentral::kConstants.start && demo.multiplier == RunningCentral::kConstants.multiplier
+                      && demo.addend == RunningCentral::kConstants.addend,
+                  "the test service speaks with the demo constants");
+    const protocol::Scrambler scrambler(demo);
+    cardReplies(out, central, scrambler);
+    settingsReplies(out, central, scrambler);
+    bookings(out, central, scrambler);
+    tokens(out, scrambler);
+    barcodes(out);
+    files(out, central);
+    std::printf("wrote %d seeds\n", out.count());
+    return 0;
+}
