@@ -33,9 +33,15 @@ bool onApplicationThread()
 void releaseDeferred()
 {
     // Queued behind the events already posted, so they run after the handler that made the call.
+    // One that finds the next call waiting (started by an earlier one) waits for that call too.
     for (Deferred &deferred : std::exchange(g_deferred, {}))
-        if (deferred.context)
-            QMetaObject::invokeMethod(deferred.context, std::move(deferred.action), Qt::QueuedConnection);
+        if (QObject *context = deferred.context)
+            QMetaObject::invokeMethod(
+                context,
+                [context, action = std::move(deferred.action)]() mutable {
+                    afterServiceCall(context, std::move(action));
+                },
+                Qt::QueuedConnection);
 }
 
 } // namespace

@@ -88,9 +88,35 @@ private slots:
             return 0;
         });
         order << QStringLiteral("caller goes on");
-        QCoreApplication::processEvents();
-        QCOMPARE(order, (QStringList{QStringLiteral("caller goes on"), QStringLiteral("first deferred"),
-                                     QStringLiteral("second deferred")}));
+        QTRY_COMPARE(order, (QStringList{QStringLiteral("caller goes on"), QStringLiteral("first deferred"),
+                                         QStringLiteral("second deferred")}));
+    }
+
+    void deferredWorkWaitsForACallThatEarlierDeferredWorkStarted()
+    {
+        QStringList order;
+        std::atomic<bool> deferred = false;
+        QTimer::singleShot(1, this, [&] {
+            // The first deferred handler makes a call of its own; the second must not run inside it.
+            afterServiceCall(this, [this, &order] {
+                std::atomic<bool> ticked = false;
+                QTimer::singleShot(1, this, [&ticked] { ticked = true; });
+                waitForServiceCall([&ticked] {
+                    waitFor(ticked);
+                    return 0;
+                });
+                order << QStringLiteral("first's call ended");
+            });
+            afterServiceCall(this, [&order] {
+                order << (serviceCallInProgress() ? QStringLiteral("second during a call") : QStringLiteral("second"));
+            });
+            deferred = true;
+        });
+        waitForServiceCall([&] {
+            waitFor(deferred);
+            return 0;
+        });
+        QTRY_COMPARE(order, (QStringList{QStringLiteral("first's call ended"), QStringLiteral("second")}));
     }
 };
 
