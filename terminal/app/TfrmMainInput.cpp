@@ -6,6 +6,7 @@
 #include <KeyRules.h>
 #include <MainLoopRules.h>
 
+#include <calls/ServiceCallWait.h>
 #include <frame/TPWindowBar.h>
 
 #include <QAbstractButton>
@@ -181,6 +182,11 @@ void TfrmMain::setLookupFieldsShown(bool shown)
 
 void TfrmMain::flushCardInput()
 {
+    // Card text complete while a service call waits is looked up after that call.
+    if (framework::serviceCallInProgress()) {
+        framework::afterServiceCall(this, [this] { flushCardInput(); });
+        return;
+    }
     m_tmrKeyInput->stop();
     const QString cardData = m_edtInput->text();
     m_edtInput->clear();
@@ -254,6 +260,11 @@ void TfrmMain::updateTimeoutTimer()
 
 void TfrmMain::timeoutTick()
 {
+    // Waiting for the service is no inactivity: the count starts again once the call is over.
+    if (framework::serviceCallInProgress()) {
+        m_inactivity.activity();
+        return;
+    }
     const bool counts = mainloop::timeoutTickCounts({
         .vehicleProductScreenOpen = m_screen.vehicleProductScreenOpen,
         .barcodeMode = m_settings.barcodeMode(),
