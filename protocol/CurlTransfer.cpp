@@ -18,8 +18,8 @@ namespace {
 constexpr std::string_view kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
 constexpr std::string_view kAccept = "text/html, */*";
 constexpr long kMaxRedirects = 15;
-// Without a read time-out, keep-alive probes are what notices a peer that vanished
-// without closing the connection.
+// Keep-alive probes notice a peer that vanished without closing the connection well before
+// the call's overall time-out on long calls.
 constexpr long kKeepAliveIdleSeconds = 30;
 constexpr long kKeepAliveIntervalSeconds = 10;
 // Header lines kept per response: enough for any real reply, bounded against a flood.
@@ -219,6 +219,7 @@ TransferOutcome performTransfer(const TransferRequest &request, const ClientOpti
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     if (options.connectTimeoutMs > 0)
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, options.timeoutMs > 0 ? options.timeoutMs : kDefaultCallTimeoutMs);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(h, CURLOPT_USERAGENT, std::string(kUserAgent).c_str());

@@ -147,6 +147,7 @@ void ReportProgramError(const ErrorReportConfig &config, std::string_view projec
             return;
         ClientOptions options = config.client;
         options.connectTimeoutMs = kErrorReportConnectTimeoutMs;
+        options.timeoutMs = config.timeoutMs;
         options.contentType = "application/x-www-form-urlencoded";
         options.followRedirects = false;
         ServicePost(serviceUrl(config.serviceHost, kErrorReportPath),

@@ -14,13 +14,16 @@ struct DeploymentConfig;
 inline constexpr std::string_view kErrorReportPath = "/push/logtoserver.dll";
 inline constexpr std::string_view kErrorReportProgram = "Stampwise Classic";
 inline constexpr long kErrorReportConnectTimeoutMs = 2000;
+// The report runs where the error was caught and holds the screen meanwhile: a short limit.
+inline constexpr long kErrorReportTimeoutMs = 5000;
 
 struct ErrorReportConfig {
     std::string programFolder; // local logs go to programFolder/log
     std::string serviceHost;
     std::string apiKey;        // secret: only ever sent to the service
     bool enabled = false;      // without it (or without key or host) only the local log is written
-    ClientOptions client;      // proxy settings; time-out and content type are the report's own
+    ClientOptions client;      // proxy settings; time-outs and content type are the report's own
+    long timeoutMs = kErrorReportTimeoutMs; // the whole post; a report that runs out is dropped
     std::function<Timestamp()> clock = &Timestamp::now;
 };
 

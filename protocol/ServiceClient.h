@@ -24,10 +24,16 @@ enum class ProxyScheme {
 std::string_view proxySchemeName(ProxyScheme scheme);
 
 inline constexpr std::size_t kMaxReplyBytes = 16u * 1024u * 1024u;
+// Overall limit of a call whose caller sets none: no call may wait for a reply for good.
+inline constexpr long kDefaultCallTimeoutMs = 30000;
 
 // Settings of one service call. The defaults are those of every terminal call.
 struct ClientOptions {
     long connectTimeoutMs = 5000; // 0 = the client's default (the settings call)
+    // The whole call: connecting, sending and the complete reply. A call that runs out of it after
+    // the request was sent fails with NoReply (outcome unknown), before that with NotSent.
+    // 0 or less counts as kDefaultCallTimeoutMs.
+    long timeoutMs = kDefaultCallTimeoutMs;
     bool followRedirects = false;
     std::string contentType = "application/x-www-form-urlencoded";
     std::vector<std::string> extraHeaders; // "Name: value"; a name given here replaces the default header
@@ -48,8 +54,8 @@ ClientOptions clientOptionsFor(const DeploymentConfig &config);
 class ServiceError : public std::runtime_error {
 public:
     enum class Kind {
-        NotSent,    // the request never left: no address, refused, connect time-out
-        NoReply,    // the request was sent but no complete reply came: outcome unknown
+        NotSent,    // the request never left: no address, refused, time-out while connecting
+        NoReply,    // the request was sent but no complete reply came in time: outcome unknown
         HttpStatus, // the peer answered with a status outside 200..299
         TooLarge,   // the reply exceeded the size limit
     };

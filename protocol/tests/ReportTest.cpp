@@ -156,6 +156,17 @@ TEST_F(ProtocolErrorReport, UnreachableServiceAndSameMillisecondLoseNothing)
     EXPECT_EQ(readFile(logFile()), "first\nsecond\n");
 }
 
+TEST_F(ProtocolErrorReport, ServiceThatNeverAnswersIsDroppedAfterTheTimeOut)
+{
+    const testing::RawPeer holding(testing::RawPeer::Behaviour::Hold);
+    ErrorReportConfig c = config(true);
+    c.serviceHost = holding.host();
+    c.timeoutMs = 300;
+    EXPECT_NO_THROW(ReportProgramError(c, "300043", "EAccessViolation"));
+    EXPECT_EQ(holding.connections(), 1);
+    EXPECT_EQ(readFile(logFile()), "EAccessViolation\n");
+}
+
 // --- Connectivity test -----------------------------------------------------
 
 TEST(ProtocolProxyScheme, PrefersNtlmThenBasicThenDigest)
@@ -214,6 +225,15 @@ TEST_F(ProtocolConnectionTest, FailureIsFalseAndStillLogged)
     const std::string closed = "127.0.0.1:" + std::to_string(testing::closedLoopbackPort());
     EXPECT_FALSE(TestConnection(closed, {}, m_dir.file("conn.txt")));
     EXPECT_TRUE(contains(connTxt(), "Connecting to 127.0.0.1.\n")) << connTxt();
+    EXPECT_TRUE(contains(connTxt(), "Failed: ")) << connTxt();
+}
+
+TEST_F(ProtocolConnectionTest, ServiceThatNeverAnswersFailsAfterTheTimeOut)
+{
+    const testing::RawPeer holding(testing::RawPeer::Behaviour::Hold);
+    ClientOptions options;
+    options.timeoutMs = 300;
+    EXPECT_FALSE(TestConnection(holding.host(), options, m_dir.file("conn.txt")));
     EXPECT_TRUE(contains(connTxt(), "Failed: ")) << connTxt();
 }
 

@@ -283,6 +283,25 @@ TEST(ProtocolClientFailure, ConnectTimeOutIsNotSent)
               Kind::NotSent);
 }
 
+// The overall time-out: a peer that takes the request and never answers cannot hold a call
+// for good; whether the request left decides between "not made" and "outcome unknown".
+TEST(ProtocolClientFailure, OverallTimeOutIsNoReplyOnceSentAndNotSentBefore)
+{
+    ClientOptions options;
+    options.timeoutMs = 300;
+
+    RawPeer holding(RawPeer::Behaviour::Hold);
+    const std::string url = "http://" + holding.host() + "/SW2012/Transact/Transact11.dll?X";
+    EXPECT_EQ(failureKind([&] { ServiceGet(url, options); }), Kind::NoReply);
+    EXPECT_EQ(failureKind([&] { ServicePost(url, {}, options); }), Kind::NoReply);
+    EXPECT_EQ(holding.connections(), 2);
+
+    // Still connecting when the time runs out (the connect time-out alone would wait 5 s).
+    const testing::SilentListener silent;
+    EXPECT_EQ(failureKind([&] { ServicePost("http://" + silent.host() + "/book", {"A=1"}, options); }),
+              Kind::NotSent);
+}
+
 TEST(ProtocolClientFailure, ReplyCutShortIsNoReply)
 {
     struct Case {

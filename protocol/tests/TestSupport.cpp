@@ -2,9 +2,11 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -129,8 +131,10 @@ RawPeer::RawPeer(Behaviour behaviour) : m_behaviour(behaviour)
 
 RawPeer::~RawPeer()
 {
-    // Shutting the listener down wakes the blocked accept.
+    // Shutting the listener (and a held connection) down wakes the blocked accept (or read).
     ::shutdown(m_listener, SHUT_RDWR);
+    if (const int held = m_held.load(); held >= 0)
+        ::shutdown(held, SHUT_RDWR);
     m_thread.join();
     ::close(m_listener);
 }
@@ -162,6 +166,15 @@ void RawPeer::serve()
             readRequestHead(fd);
             sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nBAL=");
             break;
+        case Behaviour::Hold: {
+            m_held = fd;
+            readRequestHead(fd);
+            char buffer[4096];
+            while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+            }
+            m_held = -1;
+            break;
+        }
         }
         ::close(fd);
     }
@@ -190,6 +203,133 @@ SilentListener::~SilentListener()
     for (const int fd : m_fillers)
         ::close(fd);
     ::close(m_listener);
+}
+
+HoldingProxy::HoldingProxy(int servicePort) : m_servicePort(servicePort)
+{
+    m_listener = listenOnLoopback(16, m_port);
+    m_acceptor = std::thread([this] { acceptLoop(); });
+}
+
+HoldingProxy::~HoldingProxy()
+{
+    ::shutdown(m_listener, SHUT_RDWR);
+    m_acceptor.join();
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const int fd : m_open)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    // No relay starts any more; the running ones end once their sockets are shut down.
+    for (std::thread &relay : m_relays)
+        relay.join();
+    ::close(m_listener);
+}
+
+std::vector<std::string> HoldingProxy::requestLines() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_requestLines;
+}
+
+int HoldingProxy::forwardedContaining(std::string_view text) const
+{
+    const std::lock_guard lock(m_mutex);
+    int count = 0;
+    for (const std::string &line : m_forwardedLines)
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+void HoldingProxy::track(int fd)
+{
+    const std::lock_guard lock(m_mutex);
+    m_open.insert(fd);
+}
+
+void HoldingProxy::untrack(int fd)
+{
+    const std::lock_guard lock(m_mutex);
+    m_open.erase(fd);
+}
+
+void HoldingProxy::acceptLoop()
+{
+    for (;;) {
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return;
+        track(client);
+        const Mode mode = m_mode.load();
+        const std::lock_guard lock(m_mutex);
+        m_relays.emplace_back([this, client, mode] { relay(client, mode); });
+    }
+}
+
+void HoldingProxy::relay(int client, Mode mode)
+{
+    int service = -1;
+    if (mode != Mode::Silent) {
+        service = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in address = loopback(m_servicePort);
+        if (service >= 0 && ::connect(service, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+            track(service);
+        } else {
+            if (service >= 0)
+                ::close(service);
+            service = -1;
+        }
+    }
+
+    std::string head; // the start of the request, up to its first line end
+    bool lineRecorded = false;
+    pollfd fds[2] = {{client, POLLIN, 0}, {service, POLLIN, 0}}; // poll skips a negative descriptor
+    char buffer[16384];
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[0].revents != 0) {
+            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break; // the client gave up or is done
+            const std::string_view data(buffer, static_cast<std::size_t>(got));
+            if (!lineRecorded) {
+                head.append(data);
+                if (const std::size_t end = head.find("\r\n"); end != std::string::npos) {
+                    lineRecorded = true;
+                    const std::lock_guard lock(m_mutex);
+                    m_requestLines.push_back(head.substr(0, end));
+                    if (service >= 0) {
+                        m_forwardedLines.push_back(head.substr(0, end));
+                        ++m_forwarded;
+                    }
+                }
+            }
+            if (service >= 0)
+                sendAll(service, data);
+        }
+        if (fds[1].fd >= 0 && fds[1].revents != 0) {
+            const ssize_t got = ::recv(service, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                // The service is done. A kept-back reply leaves the client waiting.
+                fds[1].fd = -1;
+                if (mode == Mode::Forward)
+                    break;
+                continue;
+            }
+            if (mode == Mode::Forward)
+                sendAll(client, std::string_view(buffer, static_cast<std::size_t>(got)));
+        }
+    }
+    for (const int fd : {client, service}) {
+        if (fd < 0)
+            continue;
+        untrack(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace protocol::testing

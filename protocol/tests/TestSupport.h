@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace protocol::testing {
 
@@ -60,6 +63,7 @@ public:
         ResetAfterRequest,    // reads the request head, then resets the connection
         HalfHeaders,          // sends part of a status line and headers, then closes
         HalfBody,             // promises 100 bytes of body, sends 4, then closes
+        Hold,                 // reads the request head and never answers, until the client gives up
     };
 
     explicit RawPeer(Behaviour behaviour);
@@ -77,7 +81,50 @@ private:
     int m_listener = -1;
     int m_port = 0;
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_held{-1}; // the connection being held, shut down at the end
     std::thread m_thread;
+};
+
+// A TCP relay on 127.0.0.1 in front of a real service (for example a seeded central service).
+// The mode in force when a connection arrives decides what happens to it:
+//  - Forward: both directions pass;
+//  - Silent: the request is taken but goes nowhere and is never answered;
+//  - HoldReply: the request reaches the service, whose reply is kept back; the client's
+//    connection stays open until the client gives up.
+class HoldingProxy {
+public:
+    enum class Mode { Forward, Silent, HoldReply };
+
+    explicit HoldingProxy(int servicePort);
+    ~HoldingProxy();
+    HoldingProxy(const HoldingProxy &) = delete;
+    HoldingProxy &operator=(const HoldingProxy &) = delete;
+
+    void setMode(Mode mode) { m_mode = mode; }
+    std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+    // The request line of every connection so far ("GET /path HTTP/1.1"), in arrival order.
+    std::vector<std::string> requestLines() const;
+    // How many of them reached the service, and how many of those contain `text`.
+    int forwarded() const { return m_forwarded.load(); }
+    int forwardedContaining(std::string_view text) const;
+
+private:
+    void acceptLoop();
+    void relay(int client, Mode mode);
+    void track(int fd);
+    void untrack(int fd);
+
+    int m_servicePort = 0;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<Mode> m_mode{Mode::Forward};
+    std::atomic<int> m_forwarded{0};
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requestLines;
+    std::vector<std::string> m_forwardedLines;
+    std::set<int> m_open; // sockets of live connections, shut down at the end
+    std::vector<std::thread> m_relays;
+    std::thread m_acceptor;
 };
 
 // A port on 127.0.0.1 that nothing listens on.

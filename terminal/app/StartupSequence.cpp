@@ -1,11 +1,13 @@
 #include "StartupSequence.h"
 
 #include "ServiceSettingsTransport.h"
+#include "ServiceTimeouts.h"
 
 #include <ConnectionTest.h>
 #include <DateTimeFormats.h>
 #include <ErrorReport.h>
 #include <Trace.h>
+#include <calls/ServiceCallWait.h>
 
 namespace terminal {
 
@@ -27,12 +29,19 @@ StartupOutcome runStartup(const ProgramFolder &folder)
     SettingsFile stationFile(folder.settingsFile());
     const bool traceOn = stationFile.iniValue("Debug", "Debug").value_or("") == "1";
     protocol::configureTrace(folder.traceFile().toStdString(), traceOn, &shortDateLongTime);
-    protocol::configureErrorReport(protocol::errorReportConfigFor(deployment, folder.root().toStdString()));
+    const ServiceTimeouts timeouts = readServiceTimeouts(stationFile);
+    protocol::ErrorReportConfig report = protocol::errorReportConfigFor(deployment, folder.root().toStdString());
+    report.timeoutMs = timeouts.reportMs;
+    protocol::configureErrorReport(std::move(report));
 
     outcome.client = protocol::clientOptionsFor(deployment);
     std::optional<protocol::ProxyScheme> scheme;
-    if (!protocol::TestConnection(deployment.serviceHost, outcome.client, folder.connectionLog().toStdString(),
-                                  &scheme)) {
+    protocol::ClientOptions test = outcome.client;
+    test.timeoutMs = timeouts.settingsMs;
+    const bool connected = framework::waitForServiceCall([&] {
+        return protocol::TestConnection(deployment.serviceHost, test, folder.connectionLog().toStdString(), &scheme);
+    });
+    if (!connected) {
         outcome.status = StartupOutcome::Status::NoConnection;
         outcome.message = QString::fromUtf16(kNoConnectionMessage);
         return outcome;

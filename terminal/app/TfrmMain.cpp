@@ -16,6 +16,7 @@
 
 #include <fade/TPFade.h>
 #include <frame/TPWindowBar.h>
+#include <calls/ServiceCallWait.h>
 #include <sounds/Sounds.h>
 
 #include <QCoreApplication>
@@ -345,8 +346,10 @@ void TfrmMain::buildTimers()
     connect(m_tmrSlideDown, &QTimer::timeout, this, &TfrmMain::slideDownTick);
     connect(m_tmrTimeout, &QTimer::timeout, this, &TfrmMain::timeoutTick);
     connect(m_tmrTimeoutSlideDown, &QTimer::timeout, this, [this] {
-        Reset();
-        startSlideDown();
+        framework::afterServiceCall(this, [this] {
+            Reset();
+            startSlideDown();
+        });
     });
     connect(m_tmrRestore, &QTimer::timeout, this, &TfrmMain::restoreTimerFired);
     connect(m_tmrKeyInput, &QTimer::timeout, this, &TfrmMain::flushCardInput);

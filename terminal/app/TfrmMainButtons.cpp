@@ -14,6 +14,7 @@
 #include <Trace.h>
 #include <Translations.h>
 
+#include <calls/ServiceCallWait.h>
 #include <dialogs/TPDialog.h>
 #include <fade/TPFade.h>
 #include <frame/ModalResult.h>
@@ -222,6 +223,12 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     // (the bar's Exit was confirmed) the window simply closes.
     if (m_ending) {
         event->accept();
+        return;
+    }
+    // The question waits until a service call that is waiting has ended.
+    if (framework::serviceCallInProgress()) {
+        event->ignore();
+        framework::afterServiceCall(this, [this] { close(); });
         return;
     }
     if (confirmExit()) {

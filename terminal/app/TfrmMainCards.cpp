@@ -82,7 +82,8 @@ void TfrmMain::buildCardLookup(const StartupOutcome &outcome)
     if (outcome.deployment && !m_flow) {
         m_search = std::make_unique<CardNumberSearch>(this);
         m_flow = std::make_unique<CardLookupFlow>(
-            *this, CardLookupService::fromDeployment(*outcome.deployment, outcome.client),
+            *this,
+            CardLookupService::fromDeployment(*outcome.deployment, outcome.client, m_settings.serviceTimeouts.lookupMs),
             BarcodeHelper::fromDeployment(*outcome.deployment), *m_search,
             CardPanels{m_pnlCustomer, m_pnlGiftCard, m_pnlSpecial, m_pnlVehicle});
         buildTransactionForm(outcome);

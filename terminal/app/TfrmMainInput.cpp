@@ -9,6 +9,7 @@
 #include <DefaultPrinter.h>
 #include <SystemPrinters.h>
 
+#include <calls/ServiceCallWait.h>
 #include <frame/TPWindowBar.h>
 
 #include <QAbstractButton>
@@ -198,6 +199,11 @@ void TfrmMain::setLookupFieldsShown(bool shown)
 
 void TfrmMain::flushCardInput()
 {
+    // Card text complete while a service call waits is looked up after that call.
+    if (framework::serviceCallInProgress()) {
+        framework::afterServiceCall(this, [this] { flushCardInput(); });
+        return;
+    }
     m_tmrKeyInput->stop();
     const QString cardData = m_edtInput->text();
     m_edtInput->clear();
@@ -271,6 +277,11 @@ void TfrmMain::updateTimeoutTimer()
 
 void TfrmMain::timeoutTick()
 {
+    // Waiting for the service is no inactivity: the count starts again once the call is over.
+    if (framework::serviceCallInProgress()) {
+        m_inactivity.activity();
+        return;
+    }
     const bool counts = mainloop::timeoutTickCounts({
         .vehicleProductScreenOpen = m_screen.vehicleProductScreenOpen,
         .barcodeMode = m_settings.barcodeMode(),

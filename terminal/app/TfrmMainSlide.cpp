@@ -7,6 +7,7 @@
 #include <MainLoopRules.h>
 #include <Trace.h>
 
+#include <calls/ServiceCallWait.h>
 #include <fade/TPFade.h>
 #include <frame/TPWindowBar.h>
 
@@ -90,6 +91,9 @@ void TfrmMain::slideUpTick()
 
 void TfrmMain::slideDownTick()
 {
+    // A slide-down may end in a reset: not while a service call waits.
+    if (framework::serviceCallInProgress())
+        return;
     const mainloop::MainLoopRule &rule = mainloop::mainLoopRule(m_settings.ProjectCode);
     const mainloop::SlideMachine::DownContext context{
         .neverSlidesDown = rule.neverSlidesDown,
@@ -167,7 +171,7 @@ void TfrmMain::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && !m_ending)
-        minimiseRequested();
+        framework::afterServiceCall(this, [this] { minimiseRequested(); }); // it resets the screen
 }
 
 void TfrmMain::minimiseRequested()
@@ -196,6 +200,11 @@ void TfrmMain::restoreTimerFired()
 
 void TfrmMain::anotherInstanceStarted()
 {
+    // Messages that arrive while a service call waits are handled after it.
+    if (framework::serviceCallInProgress()) {
+        framework::afterServiceCall(this, [this] { anotherInstanceStarted(); });
+        return;
+    }
     protocol::Trace("Second instance started");
     if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -206,6 +215,10 @@ void TfrmMain::anotherInstanceStarted()
 
 void TfrmMain::wakeUp()
 {
+    if (framework::serviceCallInProgress()) {
+        framework::afterServiceCall(this, [this] { wakeUp(); });
+        return;
+    }
     protocol::Trace("Wake-up");
     if (m_slide.isOutOfView())
         startSlideUp();

@@ -113,7 +113,8 @@ void TfrmMain::buildTransactionForm(const StartupOutcome &outcome)
 
     transactions::TransactEnvironment env;
     env.host = this;
-    env.transport = std::make_shared<transactions::ServiceBookingTransport>(deployment.serviceHost, outcome.client);
+    env.transport = std::make_shared<transactions::ServiceBookingTransport>(deployment.serviceHost, outcome.client,
+                                                                            m_settings.serviceTimeouts.bookingMs);
     env.receipt = m_receiptHandOver;
     env.clock = m_env.clock;
     env.scrambler = protocol::Scrambler(deployment.scrambler);

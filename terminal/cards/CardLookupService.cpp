@@ -4,6 +4,7 @@
 #include <ReplyList.h>
 #include <TokenForms.h>
 #include <Trace.h>
+#include <calls/ServiceCallWait.h>
 
 #include <exception>
 
@@ -21,9 +22,11 @@ CardLookupService::CardLookupService(std::string serviceHost, protocol::Scramble
 }
 
 CardLookupService CardLookupService::fromDeployment(const protocol::DeploymentConfig &config,
-                                                    const protocol::ClientOptions &client)
+                                                    const protocol::ClientOptions &client, long timeoutMs)
 {
-    return CardLookupService(config.serviceHost, protocol::Scrambler(config.scrambler), client);
+    protocol::ClientOptions options = client;
+    options.timeoutMs = timeoutMs;
+    return CardLookupService(config.serviceHost, protocol::Scrambler(config.scrambler), std::move(options));
 }
 
 std::string CardLookupService::url(std::string_view terminalProjectCode, const CardLookupRequest &request) const
@@ -41,7 +44,8 @@ CardLookupResponse CardLookupService::fetch(std::string_view terminalProjectCode
         protocol::Trace(address);
     CardLookupResponse response;
     try {
-        const std::string body = protocol::ServiceGet(address, m_client);
+        const std::string body =
+            framework::waitForServiceCall([&] { return protocol::ServiceGet(address, m_client); });
         if (diagnosticMode)
             protocol::Trace(body);
         response.reply = protocol::ParseReply(body);

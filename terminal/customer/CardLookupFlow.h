@@ -57,7 +57,7 @@ struct CardPanels {
 // CardDataReceived and LookupCard: card data or a hand lookup to a service call, the card record,
 // the customer view on the panels, refusals on the status line with the sound "dialog", the
 // master card's customer search, and the decision for the main form. Runs on the user-interface
-// thread; a call blocks until its reply or its connect time-out.
+// thread; a call waits (the window painting, user input held back) until its reply or its time-out.
 class CardLookupFlow {
 public:
     CardLookupFlow(CardLookupHost &host, CardLookupService service, BarcodeHelper barcodes, CustomerSearch &search,

@@ -99,6 +99,7 @@ void readLocalSettings(const SettingsFile &file, const protocol::Scrambler &scra
     s.Ticketlogo = receipt.Ticketlogo;
     s.ShowAmount = receipt.ShowAmount;
     s.ProfX = r.iniOne("External", "ProfX");
+    s.serviceTimeouts = readServiceTimeouts(file);
 }
 
 } // namespace terminal

@@ -1,6 +1,10 @@
 #include "ServiceSettingsTransport.h"
 
+#include "ServiceTimeouts.h"
+#include "SettingsFile.h"
+
 #include <Trace.h>
+#include <calls/ServiceCallWait.h>
 
 namespace terminal {
 
@@ -12,7 +16,7 @@ ServiceSettingsTransport::ServiceSettingsTransport(protocol::ClientOptions optio
 
 std::string ServiceSettingsTransport::post(const std::string &url, const std::vector<std::string> &lines)
 {
-    return protocol::ServicePost(url, lines, m_options);
+    return framework::waitForServiceCall([&] { return protocol::ServicePost(url, lines, m_options); });
 }
 
 SettingsEnvironment serviceSettingsEnvironment(const ProgramFolder &folder, const protocol::DeploymentConfig &config,
@@ -20,7 +24,9 @@ SettingsEnvironment serviceSettingsEnvironment(const ProgramFolder &folder, cons
 {
     SettingsEnvironment env{folder, protocol::Scrambler(config.scrambler)};
     env.serviceHost = config.serviceHost;
-    env.transport = std::make_shared<ServiceSettingsTransport>(client);
+    protocol::ClientOptions options = client;
+    options.timeoutMs = readServiceTimeouts(SettingsFile(folder.settingsFile())).settingsMs;
+    env.transport = std::make_shared<ServiceSettingsTransport>(std::move(options));
     // The trace file and switch are configured once at start-up, before the first call.
     env.trace = [](const std::string &text) { protocol::Trace(text); };
     return env;

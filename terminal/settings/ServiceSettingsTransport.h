@@ -7,7 +7,8 @@
 
 namespace terminal {
 
-// The settings call over the service client: a form POST on a client without connect time-out.
+// The settings call over the service client: a form POST on a client without connect time-out,
+// within the overall time-out of the options. The window keeps repainting while it waits.
 class ServiceSettingsTransport : public SettingsTransport {
 public:
     explicit ServiceSettingsTransport(protocol::ClientOptions options);
@@ -20,8 +21,9 @@ private:
 };
 
 // What the terminal passes to LoadSettings: the deployment's host and scrambler, the client
-// options (proxy and the scheme the connectivity test chose), the real clock, and the trace
-// (configured by the caller before the call: protocol::configureTrace).
+// options (proxy and the scheme the connectivity test chose) with the station's settings call
+// time-out, the real clock, and the trace (configured by the caller before the call:
+// protocol::configureTrace).
 SettingsEnvironment serviceSettingsEnvironment(const ProgramFolder &folder, const protocol::DeploymentConfig &config,
                                                const protocol::ClientOptions &client);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceTimeouts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -73,6 +75,7 @@ struct TerminalSettings {
     bool Ticketlogo = false;
     bool ShowAmount = true;
     bool ProfX = false;        // [External]
+    ServiceTimeouts serviceTimeouts; // [Service]
 
     // --- State of the run
     int LanguageId = 0;        // current language id

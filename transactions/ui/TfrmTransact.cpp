@@ -8,6 +8,7 @@
 #include <MainLoopRules.h>
 #include <TerminalSettings.h>
 
+#include <calls/ServiceCallWait.h>
 #include <dialogs/TPDialog.h>
 #include <dialogs/TfrmDialog.h>
 #include <frame/ModalResult.h>
@@ -655,6 +656,11 @@ void TfrmTransact::TimerBarcodeTimer()
 
 void TfrmTransact::TimerTimeOutTimer()
 {
+    // A price barcode complete while a service call waits is booked after that call.
+    if (framework::serviceCallInProgress()) {
+        framework::afterServiceCall(this, [this] { TimerTimeOutTimer(); });
+        return;
+    }
     m_TimerTimeOut->stop();
     const QString barcode = std::exchange(m_barcodeBuffer, QString());
     const int price = priceFromBarcode(barcode, PriceBarcodePattern::parse(settings().PriceBarcode), deviations());

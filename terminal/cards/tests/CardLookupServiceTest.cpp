@@ -2,6 +2,7 @@
 
 #include <DeploymentConfig.h>
 #include <RunningCentral.h>
+#include <TestSupport.h>
 #include <Trace.h>
 
 #include <gtest/gtest.h>
@@ -134,4 +135,17 @@ TEST(CardLookupServiceStopped, AStoppedServiceIsAFailedCallNotAnException)
     EXPECT_EQ(response.kind, CardLookupResponse::Kind::Failed);
     EXPECT_EQ(response.failure, protocol::ServiceError::Kind::NotSent);
     EXPECT_FALSE(response.failureText.isEmpty());
+}
+
+TEST(CardLookupServiceStopped, AServiceThatNeverAnswersFailsWithNoReplyAfterTheLookupTimeOut)
+{
+    const protocol::testing::RawPeer holding(protocol::testing::RawPeer::Behaviour::Hold);
+    RunningCentral central; // for its deployment; the holding peer stands in for its host
+    auto config = deploymentOf(central);
+    config.serviceHost = holding.host();
+    const CardLookupService lookups = CardLookupService::fromDeployment(config, protocol::ClientOptions{}, 1000);
+    const CardLookupResponse response = lookups.fetch("220100", {"220100", "100001", "0000000000"}, false);
+    EXPECT_EQ(response.kind, CardLookupResponse::Kind::Failed);
+    EXPECT_EQ(response.failure, protocol::ServiceError::Kind::NoReply);
+    EXPECT_EQ(holding.connections(), 1);
 }

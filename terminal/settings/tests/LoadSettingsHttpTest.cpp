@@ -90,6 +90,17 @@ TEST(LoadSettingsOverHttp, UnreachableServiceEndsWith1025AndTheClientsMessage)
     EXPECT_GT(result.message.size(), head.size()) << "the client's own message follows";
 }
 
+TEST(LoadSettingsOverHttp, ServiceThatNeverAnswersEndsWith1025AfterTheSettingsTimeOut)
+{
+    const protocol::testing::RawPeer holding(protocol::testing::RawPeer::Behaviour::Hold);
+    ProgramFolderFixture folder;
+    folder.writeSettings("ProjectCode=121024\nTerminalCode=SHOP00001\nlanguage=1\n[Service]\nSettingsTimeout=1000\n");
+    const LoadSettingsResult result = LoadSettings({}, environmentFor(folder, holding.host()), false);
+    EXPECT_EQ(result.status, LoadSettingsResult::Status::ServiceFailed);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("Error code: 1025"))) << result.message.toStdString();
+    EXPECT_EQ(holding.connections(), 1);
+}
+
 TEST(LoadSettingsOverHttp, HttpErrorStatusEndsWith1025)
 {
     LocalServer server;
