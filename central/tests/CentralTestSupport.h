@@ -48,6 +48,7 @@ struct BlockSpec {
     bool amountInCents = true;
     long long parentCard = 0;
     bool serverComputesReward = true;
+    long long giftCardType = 0;
     std::string company = "-1";
 };
 
@@ -72,6 +73,7 @@ inline std::string blockText(const BlockSpec &s)
     f.amountInCents = s.amountInCents;
     f.parentCard = s.parentCard;
     f.serverComputesReward = s.serverComputesReward;
+    f.giftCardType = s.giftCardType;
     f.company = s.company;
     f.giftValidDays = 365;
     return transactions::bookingBlock(f);

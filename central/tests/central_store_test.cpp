@@ -74,6 +74,24 @@ TEST_F(StoreTest, acceptedBookingUpdatesCardAndHistory)
     EXPECT_EQ(history[0].bookedAt, "2025-03-14 10:30:15");
 }
 
+TEST_F(StoreTest, totalSpentCountsPurchasesInSixtyFourBits)
+{
+    Store store(path());
+    CardRecord bigSpender;
+    bigSpender.cardNumber = 100099;
+    bigSpender.projectCode = "220100";
+    bigSpender.customerId = 1;
+    bigSpender.totalSum = 2147483000;
+    store.addCard(bigSpender);
+    ASSERT_EQ(store.book(block(100099, true, 1250), "token-1", fixedNow()).refusal, 0);
+    EXPECT_EQ(store.card(100099)->totalSum, 2147483000LL + 1250);
+
+    const long long giftTotal = store.card(100007)->totalSum;
+    ASSERT_EQ(store.book(block(100007, true, 2500), "token-2", fixedNow()).refusal, 0);
+    EXPECT_EQ(store.card(100007)->balance, 2500);
+    EXPECT_EQ(store.card(100007)->totalSum, giftTotal) << "a top-up is no purchase";
+}
+
 TEST_F(StoreTest, refusedBookingsLeaveTheCardAsItWas)
 {
     Store store(path());
