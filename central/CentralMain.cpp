@@ -67,7 +67,7 @@ int runStampcentral(int argc, char **argv)
     CentralServer server(pool, config);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
-        std::fprintf(stderr, "stampcentral: cannot listen on %s:%d\n", options.host.c_str(), options.port);
+        std::fprintf(stderr, "stampcentral: %s\n", server.error().c_str());
         return 1;
     }
     std::printf("listening on %s:%d\n", options.host.c_str(), port);

@@ -4,8 +4,6 @@
 #include "ReplyList.h"
 #include "RequestBodies.h"
 
-#include <httplib.h>
-
 #include <cstdio>
 #include <exception>
 
@@ -27,7 +25,6 @@ constexpr std::string_view kCardPath = "/SW2012/Card/Card4.dll/";
 constexpr std::string_view kTransactPath = "/SW2012/Transact/Transact11.dll";
 constexpr std::string_view kVisitsPath = "/SW2012/Visits/Visits1.dll/";
 constexpr std::string_view kErrorLogPath = "/push/logtoserver.dll";
-constexpr const char *kContentType = "text/plain";
 
 // Token errors of the card service that the terminal shows as "Error <code>".
 constexpr int kCardServiceFailure = 1000;
@@ -62,40 +59,6 @@ Reply line(std::string text)
 Reply errorCode(int code)
 {
     return line("ERROR=" + std::to_string(code));
-}
-
-// The service paths contain '.', which a route pattern would read as "any character".
-std::string exactPattern(std::string_view path)
-{
-    std::string pattern;
-    for (char c : path) {
-        if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos)
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
-}
-
-// Reads the body up to the size limit; false when the body is larger or the read failed.
-bool readBody(const httplib::ContentReader &reader, std::string &body)
-{
-    return reader([&body](const char *data, std::size_t size) {
-        if (body.size() + size > kMaxRequestBody)
-            return false;
-        body.append(data, size);
-        return true;
-    });
-}
-
-void send(httplib::Response &res, const Reply &reply)
-{
-    res.status = reply.status;
-    res.set_content(reply.body, kContentType);
-}
-
-void sendTooLarge(httplib::Response &res)
-{
-    send(res, {413, "request too large\r\n"});
 }
 
 } // namespace
@@ -224,51 +187,25 @@ Reply CentralService::errorLog(std::string_view body, std::string_view remote) c
     });
 }
 
-void installRoutes(httplib::Server &server, const CentralService &service)
+Reply routeRequest(const CentralService &service, const HttpRequest &request, std::string_view remote)
 {
-    server.set_tcp_nodelay(true);
-    server.set_payload_max_length(kMaxRequestBody);
-
-    server.Get(exactPattern(kRootPath), [](const httplib::Request &, httplib::Response &res) {
-        send(res, {200, "stampcentral is running\r\n"});
-    });
-    server.Get(exactPattern(kCardPath), [&service](const httplib::Request &req, httplib::Response &res) {
-        send(res, service.cardLookup(req.target));
-    });
-
-    using Handler = std::function<Reply(const httplib::Request &, const std::string &)>;
-    const auto withBody = [](Handler handler) {
-        return [handler](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
-            std::string body;
-            if (!readBody(reader, body))
-                return sendTooLarge(res);
-            send(res, handler(req, body));
-        };
-    };
-    server.Post(exactPattern(kSettingsPath), withBody([&service](const httplib::Request &req, const std::string &body) {
-                    return service.settings(req.target, body);
-                }));
-    server.Post(exactPattern(kTransactPath), withBody([&service](const httplib::Request &req, const std::string &) {
-                    return service.booking(req.target);
-                }));
-    server.Post(exactPattern(kVisitsPath), withBody([&service](const httplib::Request &req, const std::string &) {
-                    return service.visit(req.target);
-                }));
-    server.Post(exactPattern(kErrorLogPath), withBody([&service](const httplib::Request &req, const std::string &body) {
-                    return service.errorLog(body, req.remote_addr);
-                }));
-
-    server.set_error_handler([](const httplib::Request &, httplib::Response &res) {
-        if (!res.body.empty())
-            return;
-        const char *text = res.status == 404 ? "not found\r\n"
-            : (res.status == 413 || res.status == 414) ? "request too large\r\n"
-                                                       : "bad request\r\n";
-        res.set_content(text, kContentType);
-    });
-    server.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
-        send(res, {500, "internal error\r\n"});
-    });
+    const std::string_view path = request.path();
+    if (request.method == "GET") {
+        if (path == kRootPath)
+            return {200, "stampcentral is running\r\n"};
+        if (path == kCardPath)
+            return service.cardLookup(request.target);
+    } else if (request.method == "POST") {
+        if (path == kSettingsPath)
+            return service.settings(request.target, request.body);
+        if (path == kTransactPath)
+            return service.booking(request.target);
+        if (path == kVisitsPath)
+            return service.visit(request.target);
+        if (path == kErrorLogPath)
+            return service.errorLog(request.body, remote);
+    }
+    return {404, "not found\r\n"};
 }
 
 } // namespace central
