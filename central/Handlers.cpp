@@ -98,7 +98,7 @@ Reply CentralService::settings(std::string_view target, std::string_view body) c
         if (!version || *version == 0 || !store->terminalBelongsTo(request.terminalCode, request.projectCode))
             return line("version=0");
         const std::vector<std::string> posted = decodeFormLines(body);
-        store->recordSettingsCall(request.terminalCode, request.programVersion,
+        m_pool.writer()->recordSettingsCall(request.terminalCode, request.programVersion,
                                   joinedWithLimit(posted, kMaxStoredSettingsLines), now);
         return lines(settingsReplyLines(*version, store->projectSettings(request.projectCode),
                                         postedLanguageId(posted), m_scrambler));
@@ -148,7 +148,7 @@ Reply CentralService::booking(std::string_view target) const
     if (!decoded.ok())
         return errorCode(Refusal::kSettings);
     return guarded("ERROR=" + std::to_string(Refusal::kServiceFailure), [&] {
-        const BookingOutcome outcome = m_pool.acquire()->book(decoded.value, token, now);
+        const BookingOutcome outcome = m_pool.writer()->book(decoded.value, canonicalBookingToken(token), now);
         if (outcome.refusal != 0)
             return errorCode(outcome.refusal);
         return line("SUCCESS=" + std::to_string(outcome.newBalance) + ";BOOKED=" + std::to_string(outcome.booked));
@@ -164,7 +164,7 @@ Reply CentralService::visit(std::string_view target) const
     if (!decoded.ok())
         return errorCode(Refusal::kSettings);
     return guarded("ERROR=" + std::to_string(Refusal::kServiceFailure), [&] {
-        const VisitOutcome outcome = m_pool.acquire()->registerVisit(decoded.value, now);
+        const VisitOutcome outcome = m_pool.writer()->registerVisit(decoded.value, now);
         if (outcome.refusal != 0)
             return errorCode(outcome.refusal);
         return line("SUCCESS=" + std::to_string(outcome.visitCount));
@@ -174,15 +174,12 @@ Reply CentralService::visit(std::string_view target) const
 Reply CentralService::errorLog(std::string_view body, std::string_view remote) const
 {
     const auto record = parseErrorRecord(body);
-    // With a key configured, only reports that carry it are kept; the key itself is never stored.
-    if (!m_config.errorReportKey.empty() && (!record || record->apiKey != m_config.errorReportKey))
+    // Only reports that carry the configured key are kept (never the key itself). Without a key
+    // nothing is kept: anyone could otherwise push the real reports out of the log.
+    if (m_config.errorReportKey.empty() || !record || record->apiKey != m_config.errorReportKey)
         return line("ok");
     return guarded("ok", [&] {
-        auto store = m_pool.acquire();
-        if (record)
-            store->recordErrorReport(record->project, record->program, record->error, remote, m_config.clock());
-        else
-            store->recordErrorReport({}, {}, maskedErrorBody(body), remote, m_config.clock());
+        m_pool.writer()->recordErrorReport(record->project, record->program, record->error, remote, m_config.clock());
         return line("ok");
     });
 }

@@ -23,4 +23,12 @@ StorePool::Lease StorePool::acquire()
     return Lease(*this, std::make_unique<Store>(m_path));
 }
 
+StorePool::WriterLease StorePool::writer()
+{
+    std::unique_lock lock(m_writerMutex);
+    if (!m_writer)
+        m_writer = std::make_unique<Store>(m_path);
+    return WriterLease(std::move(lock), *m_writer);
+}
+
 } // namespace central

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace central;
 using namespace central::testing;
@@ -219,6 +222,37 @@ TEST_F(StoreTest, errorLogKeepsOnlyTheNewestRecords)
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(Store::kMaxErrorReports));
     EXPECT_EQ(rows.front().error, "error 5");
     EXPECT_EQ(rows.back().error, "error " + std::to_string(total - 1));
+}
+
+// Cards, customers and bookings are the owner's alone, also in the journal files beside them.
+TEST(StoreFiles, databaseAndJournalAreOwnerOnly)
+{
+    TempDir dir;
+    const mode_t previous = umask(022);
+    {
+        Store store(dir.file("fresh.db"));
+        store.createSchema();
+        seedDemoData(store, fixedNow());
+        Store reader(dir.file("fresh.db"));
+        EXPECT_TRUE(reader.card(100001));
+        for (const char *name : {"fresh.db", "fresh.db-wal", "fresh.db-shm"}) {
+            struct stat info {};
+            ASSERT_EQ(stat(dir.file(name).c_str(), &info), 0) << name;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+        }
+    }
+    umask(previous);
+}
+
+// The automatic checkpoint runs only when no statement of the committing connection is open;
+// otherwise the WAL grows with every booking.
+TEST_F(StoreTest, walStaysBoundedOverManyBookings)
+{
+    Store store(path());
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(store.book(block(100001, true, 100), "token-" + std::to_string(i), fixedNow()).refusal, 0);
+    EXPECT_EQ(store.card(100001)->balance, 1250 + 2000);
+    EXPECT_LT(std::filesystem::file_size(path() + "-wal"), 8u * 1024 * 1024);
 }
 
 } // namespace
