@@ -174,16 +174,21 @@ int Database::changes() const
     return sqlite3_changes(m_db);
 }
 
-Transaction::Transaction(Database &db) : m_db(db)
+bool Database::inTransaction() const
 {
-    m_db.exec("BEGIN IMMEDIATE");
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+Transaction::Transaction(Database &db) : m_db(db), m_nested(db.inTransaction())
+{
+    m_db.exec(m_nested ? "SAVEPOINT part" : "BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction()
 {
     if (m_open) {
         try {
-            m_db.exec("ROLLBACK");
+            m_db.exec(m_nested ? "ROLLBACK TO part; RELEASE part" : "ROLLBACK");
         } catch (const StoreError &) {
             // Nothing to undo when the transaction already ended with an error.
         }
@@ -192,8 +197,9 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_db.resetStatements();
-    m_db.exec("COMMIT");
+    if (!m_nested)
+        m_db.resetStatements();
+    m_db.exec(m_nested ? "RELEASE part" : "COMMIT");
     m_open = false;
 }
 

@@ -60,6 +60,7 @@ public:
     Statement prepare(std::string_view sql);
     long long lastInsertId() const;
     int changes() const;
+    bool inTransaction() const;
     // Resets every statement still running. SQLite skips its automatic WAL checkpoint when the
     // committing connection has one open, and the WAL would then grow without end.
     void resetStatements();
@@ -74,7 +75,9 @@ private:
 };
 
 // BEGIN IMMEDIATE takes the write lock up front, so a booking reads and writes the card
-// without another writer in between. Rolled back unless committed.
+// without another writer in between. Rolled back unless committed. Inside a transaction that is
+// already open (several bookings committed together) it is a savepoint of that one instead:
+// its own work is undone alone, and commit() only keeps it for the outer commit.
 class Transaction {
 public:
     explicit Transaction(Database &db);
@@ -85,6 +88,7 @@ public:
 
 private:
     Database &m_db;
+    bool m_nested = false;
     bool m_open = true;
 };
 

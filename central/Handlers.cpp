@@ -98,8 +98,10 @@ Reply CentralService::settings(std::string_view target, std::string_view body) c
         if (!version || *version == 0 || !store->terminalBelongsTo(request.terminalCode, request.projectCode))
             return line("version=0");
         const std::vector<std::string> posted = decodeFormLines(body);
-        m_pool.writer()->recordSettingsCall(request.terminalCode, request.programVersion,
-                                  joinedWithLimit(posted, kMaxStoredSettingsLines), now);
+        const std::string kept = joinedWithLimit(posted, kMaxStoredSettingsLines);
+        m_pool.write([&](Store &writer) {
+            writer.recordSettingsCall(request.terminalCode, request.programVersion, kept, now);
+        });
         return lines(settingsReplyLines(*version, store->projectSettings(request.projectCode),
                                         postedLanguageId(posted), m_scrambler));
     });
@@ -148,7 +150,9 @@ Reply CentralService::booking(std::string_view target) const
     if (!decoded.ok())
         return errorCode(Refusal::kSettings);
     return guarded("ERROR=" + std::to_string(Refusal::kServiceFailure), [&] {
-        const BookingOutcome outcome = m_pool.writer()->book(decoded.value, canonicalBookingToken(token), now);
+        const std::string requestKey = canonicalBookingToken(token);
+        BookingOutcome outcome;
+        m_pool.write([&](Store &writer) { outcome = writer.book(decoded.value, requestKey, now); });
         if (outcome.refusal != 0)
             return errorCode(outcome.refusal);
         return line("SUCCESS=" + std::to_string(outcome.newBalance) + ";BOOKED=" + std::to_string(outcome.booked));
@@ -164,7 +168,8 @@ Reply CentralService::visit(std::string_view target) const
     if (!decoded.ok())
         return errorCode(Refusal::kSettings);
     return guarded("ERROR=" + std::to_string(Refusal::kServiceFailure), [&] {
-        const VisitOutcome outcome = m_pool.writer()->registerVisit(decoded.value, now);
+        VisitOutcome outcome;
+        m_pool.write([&](Store &writer) { outcome = writer.registerVisit(decoded.value, now); });
         if (outcome.refusal != 0)
             return errorCode(outcome.refusal);
         return line("SUCCESS=" + std::to_string(outcome.visitCount));
@@ -179,7 +184,10 @@ Reply CentralService::errorLog(std::string_view body, std::string_view remote) c
     if (m_config.errorReportKey.empty() || !record || record->apiKey != m_config.errorReportKey)
         return line("ok");
     return guarded("ok", [&] {
-        m_pool.writer()->recordErrorReport(record->project, record->program, record->error, remote, m_config.clock());
+        const protocol::Timestamp now = m_config.clock();
+        m_pool.write([&](Store &writer) {
+            writer.recordErrorReport(record->project, record->program, record->error, remote, now);
+        });
         return line("ok");
     });
 }

@@ -89,6 +89,7 @@ struct Done {
     int fd;
     std::uint64_t id;
     std::string response;
+    std::size_t sent; // bytes the worker could send at once
     bool keepAlive;
 };
 
@@ -176,9 +177,14 @@ struct HttpServer::Impl {
                 reply = {500, "internal error\r\n"};
             }
             const bool keepAlive = job.request.keepAlive();
+            std::string response = httpResponse(reply.status, reply.body, keepAlive);
+            // The loop leaves a working connection alone (it is not even watched), so the worker
+            // may send the reply itself: the client has it without waiting for the loop's turn.
+            const ssize_t n = ::send(job.fd, response.data(), response.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            const std::size_t sent = n > 0 ? static_cast<std::size_t>(n) : 0;
             {
                 const std::lock_guard doneLock(doneMutex);
-                done.push_back({job.fd, job.id, httpResponse(reply.status, reply.body, keepAlive), keepAlive});
+                done.push_back({job.fd, job.id, std::move(response), sent, keepAlive});
             }
             wake();
         }
@@ -238,11 +244,11 @@ struct HttpServer::Impl {
         startWriting(fd, c, httpResponse(status, refusalText(status), false));
     }
 
-    void startWriting(int fd, Connection &c, std::string response)
+    void startWriting(int fd, Connection &c, std::string response, std::size_t sent = 0)
     {
         c.state = Connection::State::Writing;
         c.out = std::move(response);
-        c.sent = 0;
+        c.sent = sent;
         c.deadline = SteadyClock::now() + options.writeDeadline;
         flush(fd, c);
     }
@@ -274,7 +280,9 @@ struct HttpServer::Impl {
         c.in.erase(0, total);
         c.head.reset();
         c.state = Connection::State::Working;
-        watch(fd, 0);
+        // Out of the loop's sight until the reply is done; the connection (and its descriptor)
+        // stays open meanwhile, whatever the client does.
+        epoll_ctl(epollFd, EPOLL_CTL_DEL, fd, nullptr);
         {
             const std::lock_guard lock(jobMutex);
             jobs.push_back(std::move(job));
@@ -335,10 +343,7 @@ struct HttpServer::Impl {
                 return close(fd);
             return flush(fd, c);
         case Connection::State::Working:
-            // Only errors are watched meanwhile; the reply finds the connection gone.
-            if (events & (EPOLLERR | EPOLLHUP))
-                close(fd);
-            return;
+            return; // not watched while a worker has it
         }
     }
 
@@ -356,8 +361,11 @@ struct HttpServer::Impl {
             if (found == connections.end() || found->second.id != d.id
                 || found->second.state != Connection::State::Working)
                 continue;
+            epoll_event event{};
+            event.data.fd = d.fd;
+            epoll_ctl(epollFd, EPOLL_CTL_ADD, d.fd, &event);
             found->second.keepAlive = d.keepAlive;
-            startWriting(d.fd, found->second, std::move(d.response));
+            startWriting(d.fd, found->second, std::move(d.response), d.sent);
         }
     }
 
@@ -408,10 +416,11 @@ struct HttpServer::Impl {
                 nextExpiry = SteadyClock::now() + kTick;
             }
         }
+        // Workers first: one may still be sending on a connection's descriptor.
+        stopWorkers();
         for (const auto &entry : connections)
             ::close(entry.first);
         connections.clear();
-        stopWorkers();
         return true;
     }
 };

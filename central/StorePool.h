@@ -2,6 +2,9 @@
 
 #include "Store.h"
 
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,9 +13,9 @@
 namespace central {
 
 // Connections for the request threads. Reads get a connection of their own each (WAL readers do
-// not wait for each other or for the writer). Every write goes through the one writer
-// connection, one at a time: bookings queue on a mutex instead of fighting over SQLite's write
-// lock with busy waits.
+// not wait for each other or for the writer). Every write goes through the one writer connection:
+// writes queue here instead of fighting over SQLite's write lock with busy waits, and the writes
+// that queued up while a commit was under way are committed together, with one disk sync.
 class StorePool {
 public:
     explicit StorePool(std::string path) : m_path(std::move(path)) {}
@@ -34,29 +37,30 @@ public:
         std::unique_ptr<Store> m_store;
     };
 
-    // The writer connection, held alone while the returned lock lives.
-    class WriterLease {
-    public:
-        WriterLease(std::unique_lock<std::mutex> lock, Store &store) : m_lock(std::move(lock)), m_store(&store) {}
-        Store &operator*() const { return *m_store; }
-        Store *operator->() const { return m_store; }
-
-    private:
-        std::unique_lock<std::mutex> m_lock;
-        Store *m_store;
-    };
-
-    // Throw StoreError when no connection can be opened.
+    // Throws StoreError when no connection can be opened.
     Lease acquire();
-    WriterLease writer();
+    // Runs `work` on the writer connection inside a transaction and returns once that is
+    // committed. Throws what `work` threw (its changes undone alone), or the commit's failure.
+    void write(const std::function<void(Store &)> &work);
     const std::string &path() const { return m_path; }
 
 private:
+    struct PendingWrite {
+        const std::function<void(Store &)> *work = nullptr;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    void commitTogether(const std::vector<PendingWrite *> &batch);
+
     std::string m_path;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Store>> m_idle;
-    std::mutex m_writerMutex;
-    std::unique_ptr<Store> m_writer;
+
+    std::mutex m_writeMutex;
+    std::condition_variable m_written;
+    std::vector<PendingWrite *> m_pending;
+    bool m_committing = false;
+    std::unique_ptr<Store> m_writer; // used by the thread that commits
 };
 
 } // namespace central

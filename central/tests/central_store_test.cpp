@@ -1,6 +1,7 @@
 #include "CentralTestSupport.h"
 #include "DemoData.h"
 #include "Store.h"
+#include "StorePool.h"
 
 #include "TokenForms.h"
 
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <latch>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -182,6 +185,49 @@ TEST_F(StoreTest, concurrentRedemptionsNeverOverdraw)
     EXPECT_EQ(accepted, 7);
     EXPECT_EQ(insufficient, kThreads - 7);
     EXPECT_EQ(Store(path()).card(100004)->balance, 5);
+}
+
+// Writes that meet at the writer are committed together; each keeps its own outcome, and one
+// that fails is undone alone.
+TEST_F(StoreTest, writesCommittedTogetherKeepTheirOwnOutcomes)
+{
+    StorePool pool(path());
+    constexpr int kThreads = 16;
+    std::latch queued(kThreads);
+    std::vector<std::thread> threads;
+    std::vector<int> refusals(kThreads, -1);
+    std::vector<bool> thrown(kThreads, false);
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            const auto slot = static_cast<std::size_t>(i);
+            // Thread 0 redeems more than the card holds; 1 and 2 send the same request;
+            // 3 books and then fails; the others add 3 points each.
+            const BookingBlock request = i == 0 ? block(100001, false, 100000) : block(100001, true, 300);
+            const std::string token = i == 1 || i == 2 ? std::string("twin") : "t-" + std::to_string(i);
+            queued.count_down();
+            queued.wait();
+            try {
+                pool.write([&](Store &writer) {
+                    refusals[slot] = writer.book(request, token, fixedNow()).refusal;
+                    if (i == 3)
+                        throw std::runtime_error("after booking");
+                });
+            } catch (const std::runtime_error &) {
+                thrown[slot] = true;
+            }
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+
+    EXPECT_EQ(refusals[0], Refusal::kInsufficientBalance);
+    EXPECT_TRUE(thrown[3]);
+    for (int i = 1; i < kThreads; ++i)
+        EXPECT_EQ(refusals[static_cast<std::size_t>(i)], 0) << i;
+    const int added = kThreads - 3; // all but the refused, the failed and one of the twins
+    Store store(path());
+    EXPECT_EQ(store.card(100001)->balance, 1250 + 3 * added);
+    EXPECT_EQ(store.transactions(100001).size(), static_cast<std::size_t>(added));
 }
 
 TEST_F(StoreTest, visitIsRegisteredOncePerDay)
