@@ -275,6 +275,7 @@ void BM_BookingsFromSixteenClients(benchmark::State &state)
     double rawSeconds = 0;
     double serviceSeconds = 0;
     std::vector<double> latencies;
+    std::vector<double> rawLatencies;
     std::atomic<int> refused = 0;
     for (auto _ : state) {
         // The floor for many clients: the same raw bookings, one at a time on one connection.
@@ -288,7 +289,7 @@ void BM_BookingsFromSixteenClients(benchmark::State &state)
                 const std::string token = bookingToken(1'000'000LL * (c + 1) + i);
                 const std::lock_guard lock(writer);
                 raw.book(100, token);
-            }, rawSeconds, nullptr);
+            }, rawSeconds, &rawLatencies);
             fromSixteenClients(first, kPerRound, [&](int c, int i) {
                 if (!service.book(1'000'000LL * (c + 1) + i))
                     ++refused;
@@ -302,6 +303,7 @@ void BM_BookingsFromSixteenClients(benchmark::State &state)
     state.counters["ratio"] = rawSeconds / serviceSeconds;
     state.counters["p50_ms"] = percentile(latencies, 0.50) * 1000;
     state.counters["p99_ms"] = percentile(latencies, 0.99) * 1000;
+    state.counters["raw_p99_ms"] = percentile(rawLatencies, 0.99) * 1000;
 }
 BENCHMARK(BM_BookingsFromSixteenClients)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
