@@ -192,24 +192,39 @@ Reply CentralService::errorLog(std::string_view body, std::string_view remote) c
     });
 }
 
+namespace {
+
+struct Route {
+    std::string_view method;
+    std::string_view path;
+    Reply (*serve)(const CentralService &service, const HttpRequest &request, std::string_view remote);
+};
+
+constexpr Route kRoutes[] = {
+    {"GET", kRootPath,
+     [](const CentralService &, const HttpRequest &, std::string_view) -> Reply {
+         return {200, "stampcentral is running\r\n"};
+     }},
+    {"GET", kCardPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.cardLookup(r.target); }},
+    {"POST", kSettingsPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.settings(r.target, r.body); }},
+    {"POST", kTransactPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.booking(r.target); }},
+    {"POST", kVisitsPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.visit(r.target); }},
+    {"POST", kErrorLogPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view remote) { return s.errorLog(r.body, remote); }},
+};
+
+} // namespace
+
 Reply routeRequest(const CentralService &service, const HttpRequest &request, std::string_view remote)
 {
     const std::string_view path = request.path();
-    if (request.method == "GET") {
-        if (path == kRootPath)
-            return {200, "stampcentral is running\r\n"};
-        if (path == kCardPath)
-            return service.cardLookup(request.target);
-    } else if (request.method == "POST") {
-        if (path == kSettingsPath)
-            return service.settings(request.target, request.body);
-        if (path == kTransactPath)
-            return service.booking(request.target);
-        if (path == kVisitsPath)
-            return service.visit(request.target);
-        if (path == kErrorLogPath)
-            return service.errorLog(request.body, remote);
-    }
+    for (const Route &route : kRoutes)
+        if (route.method == request.method && route.path == path)
+            return route.serve(service, request, remote);
     return {404, "not found\r\n"};
 }
 
