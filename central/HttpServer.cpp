@@ -141,7 +141,7 @@ struct HttpServer::Impl {
     {
         unsigned count = options.workers;
         if (count == 0)
-            count = std::max(4u, 2 * std::thread::hardware_concurrency());
+            count = std::max(16u, 4 * std::thread::hardware_concurrency());
         for (unsigned i = 0; i < count; ++i)
             workers.emplace_back([this] { workLoop(); });
     }

@@ -19,7 +19,9 @@ struct HttpServerOptions {
     std::chrono::milliseconds writeDeadline{10000}; // a reply the client does not read
     int backlog = 128;
     std::size_t maxConnections = 1000;
-    unsigned workers = 0; // threads that run handlers; 0: twice the processors, at least 4
+    // Threads that run handlers; 0: four per processor, at least 16. Writers wait for the commit
+    // they joined, so more workers let more bookings share one commit.
+    unsigned workers = 0;
 };
 
 // A small HTTP/1.1 server. One event-loop thread reads and writes every connection without
