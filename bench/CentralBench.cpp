@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -212,17 +213,22 @@ void BM_BookingsOneAfterAnother(benchmark::State &state)
             const std::string token = bookingToken(i);
             const central::BookingBlock block =
                 *central::parseBookingBlock(transactions::bookingBlock(bookingFields(i)));
-            auto start = SteadyClock::now();
-            raw.book(100, token);
-            rawSeconds += secondsSince(start);
-            start = SteadyClock::now();
-            bool stored = false;
-            store.write([&](central::Store &writer) { stored = writer.book(block, token, now).refusal == 0; });
-            storeSeconds += secondsSince(start);
             const std::string url = service.bookingUrl(token);
-            start = SteadyClock::now();
-            const bool served = LocalService::post(url);
-            serviceSeconds += secondsSince(start);
+            bool stored = false;
+            bool served = false;
+            const std::function<void()> turns[] = {
+                [&] { raw.book(100, token); },
+                [&] { store.write([&](central::Store &writer) { stored = writer.book(block, token, now).refusal == 0; }); },
+                [&] { served = LocalService::post(url); },
+            };
+            double *const seconds[] = {&rawSeconds, &storeSeconds, &serviceSeconds};
+            // Each goes first, second and third in turn: a sync right after another one may cost more.
+            for (int k = 0; k < 3; ++k) {
+                const int which = (i + k) % 3;
+                const auto start = SteadyClock::now();
+                turns[which]();
+                *seconds[which] += secondsSince(start);
+            }
             if (!stored || !served) {
                 state.SkipWithError("booking refused");
                 return;
