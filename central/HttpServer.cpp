@@ -74,6 +74,7 @@ struct Connection {
     std::string out;
     std::size_t sent = 0;
     bool keepAlive = false;
+    bool inputEnded = false; // the client will send nothing more (it may still read)
     bool lingerAfterWrite = false;
     SteadyClock::time_point deadline;
 };
@@ -328,10 +329,17 @@ struct HttpServer::Impl {
             return;
         Connection &c = found->second;
         switch (c.state) {
-        case Connection::State::Reading:
-            if (!readFrom(fd, c.in, true))
-                return close(fd);
-            return processInput(fd, c);
+        case Connection::State::Reading: {
+            // A client may end its side right after the request: answer what came first.
+            c.inputEnded = !readFrom(fd, c.in, true);
+            const std::uint64_t id = c.id;
+            processInput(fd, c);
+            const auto still = connections.find(fd);
+            if (still != connections.end() && still->second.id == id && still->second.inputEnded
+                && still->second.state == Connection::State::Reading)
+                close(fd);
+            return;
+        }
         case Connection::State::Draining: {
             std::string ignored;
             if (!readFrom(fd, ignored, false))
@@ -364,7 +372,7 @@ struct HttpServer::Impl {
             epoll_event event{};
             event.data.fd = d.fd;
             epoll_ctl(epollFd, EPOLL_CTL_ADD, d.fd, &event);
-            found->second.keepAlive = d.keepAlive;
+            found->second.keepAlive = d.keepAlive && !found->second.inputEnded;
             startWriting(d.fd, found->second, std::move(d.response), d.sent);
         }
     }

@@ -117,6 +117,8 @@ public:
     {
         return m_fd >= 0 && ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
+    // Tells the service that nothing more comes (the connection stays open for the reply).
+    void endSending() const { ::shutdown(m_fd, SHUT_WR); }
     // Everything received until the service closes the connection, `until` shows up, or
     // `guardMs` pass without a byte (a guard against a hanging test, not a timing).
     std::string receive(std::string_view until = {}, int guardMs = 20000)

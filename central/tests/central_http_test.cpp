@@ -495,6 +495,16 @@ TEST_F(HttpTest, bodyAnnouncedWithExpectContinue)
     ASSERT_EQ(Store(dbPath()).errorReports().size(), 1u);
 }
 
+TEST_F(HttpTest, requestFollowedByTheEndOfInputIsAnswered)
+{
+    RawConnection connection(m_port);
+    connection.send("GET / HTTP/1.0\r\n\r\n");
+    connection.endSending();
+    const std::string reply = connection.receive();
+    EXPECT_EQ(reply.substr(0, 13), "HTTP/1.1 200 ");
+    EXPECT_NE(reply.find("stampcentral is running"), std::string::npos);
+}
+
 TEST_F(HttpTest, keptConnectionServesOneRequestAfterAnother)
 {
     httplib::Client client("127.0.0.1", m_port);
