@@ -48,7 +48,7 @@ BookingDecision decideBooking(const BookingBlock &block, const CardRecord &card,
     if (card.cardType == kGiftCard && policy.giftCardOrganisationRequired && card.organizationId >= 1
         && card.organizationId != policy.terminalOrganisationId)
         return refuse(Refusal::kNotAllowed);
-    if (block.value < 0 || block.value > kMaxBalance)
+    if (block.value < 0 || block.value > kMaxBookingValue)
         return refuse(Refusal::kSettings);
     if (block.value == 0)
         return refuse(Refusal::kNoBonus);

@@ -26,6 +26,10 @@ inline constexpr int kUnknownCard = 1006;
 inline constexpr int kOtherProject = 1007;
 } // namespace Refusal
 
+// The largest value one booking may carry: nine digits, the most the terminal's amount entry takes.
+// Anything larger did not come from a terminal and is refused as a malformed request.
+inline constexpr long long kMaxBookingValue = 999'999'999;
+
 // What the service knows about the project and terminal when it decides a booking. The first
 // group comes from the project's settings (the same values the terminal received), the second
 // group are rules of the service alone.

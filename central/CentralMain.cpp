@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace central {
@@ -18,6 +19,16 @@ int usageError(const std::string &message)
 {
     std::fprintf(stderr, "stampcentral: %s\n%s", message.c_str(), usageText().c_str());
     return 2;
+}
+
+// The deployment file holds the scrambler constants and the error-report key: only its owner may
+// read it. Empty when that holds (or the file is missing: the loader names that).
+std::string deploymentAccessProblem(const std::string &path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return {};
+    return path + " can be read by others than its owner; run: chmod 600 " + path;
 }
 
 } // namespace
@@ -33,6 +44,10 @@ int runStampcentral(int argc, char **argv)
         return 0;
     }
 
+    if (const std::string problem = deploymentAccessProblem(options.deployment); !problem.empty()) {
+        std::fprintf(stderr, "stampcentral: %s\n", problem.c_str());
+        return 2;
+    }
     // The messages of the loader name the file, section and key, never a value.
     const auto deployment = protocol::loadDeploymentConfig(options.deployment);
     if (const auto *error = std::get_if<protocol::DeploymentError>(&deployment)) {
@@ -42,6 +57,8 @@ int runStampcentral(int argc, char **argv)
     ServiceConfig config;
     config.scrambler = std::get<protocol::DeploymentConfig>(deployment).scrambler;
     config.errorReportKey = std::get<protocol::DeploymentConfig>(deployment).errorReportKey;
+    if (config.errorReportKey.empty())
+        std::printf("program-error reports are not kept: the deployment file has no [ErrorReport] Key\n");
 
     try {
         Store store(options.database);
@@ -67,7 +84,7 @@ int runStampcentral(int argc, char **argv)
     CentralServer server(pool, config);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
-        std::fprintf(stderr, "stampcentral: cannot listen on %s:%d\n", options.host.c_str(), options.port);
+        std::fprintf(stderr, "stampcentral: %s\n", server.error().c_str());
         return 1;
     }
     std::printf("listening on %s:%d\n", options.host.c_str(), port);

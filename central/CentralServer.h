@@ -1,39 +1,31 @@
 #pragma once
 
 #include "Handlers.h"
+#include "HttpServer.h"
 
-#include <memory>
-#include <mutex>
 #include <string>
-
-namespace httplib {
-class Server;
-}
 
 namespace central {
 
-// The HTTP server around the services: bind, serve until stopped, stop from any thread.
+// The services behind the HTTP server: bind, serve until stopped, stop from any thread.
 class CentralServer {
 public:
-    CentralServer(StorePool &pool, ServiceConfig config);
+    CentralServer(StorePool &pool, ServiceConfig config, HttpServerOptions options = {});
     CentralServer(const CentralServer &) = delete;
     CentralServer &operator=(const CentralServer &) = delete;
-    ~CentralServer();
 
-    // Binds host and port (port 0 picks a free one); the bound port, or -1 on failure.
-    int bind(const std::string &host, int port);
+    // Binds host and port (port 0 picks a free one); the bound port, or -1 with the reason in
+    // error(), also when another program listens on that port.
+    int bind(const std::string &host, int port) { return m_http.bind(host, port); }
+    const std::string &error() const { return m_http.error(); }
     // Serves until stop(); returns at once when stop() came first.
-    bool run();
+    bool run() { return m_http.run(); }
     // Safe from any thread, before, during or after run().
-    void stop();
+    void stop() { m_http.stop(); }
 
 private:
     CentralService m_service;
-    std::unique_ptr<httplib::Server> m_server;
-    std::mutex m_mutex;
-    bool m_stopRequested = false;
-    bool m_running = false;
-    bool m_finished = false;
+    HttpServer m_http;
 };
 
 } // namespace central

@@ -1,5 +1,8 @@
 #include "Database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace central {
 namespace {
@@ -11,6 +14,22 @@ constexpr int kBusyTimeoutMs = 10000;
     throw StoreError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+// Bookings and customers' data: the file is its owner's alone. SQLite gives the -wal and -shm
+// files the permissions of the database file, so creating that owner-only covers them; files
+// left by an older, more open set-up are tightened too.
+void makeOwnerOnly(const std::string &path)
+{
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0)
+        return;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+        ::close(fd);
+    }
+    for (const char *suffix : {"-wal", "-shm"})
+        ::chmod((path + suffix).c_str(), S_IRUSR | S_IWUSR);
+}
+
 } // namespace
 
 Statement::Statement(sqlite3 *db, std::string_view sql) : m_db(db)
@@ -19,14 +38,28 @@ Statement::Statement(sqlite3 *db, std::string_view sql) : m_db(db)
         fail(db, "prepare");
 }
 
-Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_statement(other.m_statement)
+Statement::Statement(sqlite3 *db, sqlite3_stmt *statement, bool *inUse)
+    : m_db(db), m_statement(statement), m_inUse(inUse)
+{
+    *m_inUse = true;
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_db(other.m_db), m_statement(other.m_statement), m_inUse(other.m_inUse)
 {
     other.m_statement = nullptr;
+    other.m_inUse = nullptr;
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_statement);
+    if (!m_inUse) {
+        sqlite3_finalize(m_statement);
+        return;
+    }
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    *m_inUse = false;
 }
 
 Statement &Statement::bind(int index, long long value)
@@ -76,6 +109,7 @@ std::string Statement::text(int column) const
 
 Database::Database(const std::string &path)
 {
+    makeOwnerOnly(path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = std::string("cannot open ") + path + ": "
@@ -85,11 +119,39 @@ Database::Database(const std::string &path)
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     exec("PRAGMA foreign_keys = ON");
+    exec("PRAGMA synchronous = FULL");
+    // After a checkpoint the WAL file is cut back to this size instead of keeping its largest.
+    exec("PRAGMA journal_size_limit = 4194304");
 }
 
 Database::~Database()
 {
+    for (auto &entry : m_cache)
+        sqlite3_finalize(entry.second.statement);
     sqlite3_close(m_db);
+}
+
+Statement Database::prepare(std::string_view sql)
+{
+    auto found = m_cache.find(std::string(sql));
+    if (found == m_cache.end()) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr)
+            != SQLITE_OK)
+            fail(m_db, "prepare");
+        found = m_cache.emplace(std::string(sql), Cached{statement, false}).first;
+    }
+    if (found->second.inUse)
+        return Statement(m_db, sql);
+    return Statement(m_db, found->second.statement, &found->second.inUse);
+}
+
+void Database::resetStatements()
+{
+    for (sqlite3_stmt *s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s))
+        if (sqlite3_stmt_busy(s))
+            sqlite3_reset(s);
 }
 
 void Database::exec(const char *sql)
@@ -112,16 +174,21 @@ int Database::changes() const
     return sqlite3_changes(m_db);
 }
 
-Transaction::Transaction(Database &db) : m_db(db)
+bool Database::inTransaction() const
 {
-    m_db.exec("BEGIN IMMEDIATE");
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+Transaction::Transaction(Database &db) : m_db(db), m_nested(db.inTransaction())
+{
+    m_db.exec(m_nested ? "SAVEPOINT part" : "BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction()
 {
     if (m_open) {
         try {
-            m_db.exec("ROLLBACK");
+            m_db.exec(m_nested ? "ROLLBACK TO part; RELEASE part" : "ROLLBACK");
         } catch (const StoreError &) {
             // Nothing to undo when the transaction already ended with an error.
         }
@@ -130,7 +197,9 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_db.exec("COMMIT");
+    if (!m_nested)
+        m_db.resetStatements();
+    m_db.exec(m_nested ? "RELEASE part" : "COMMIT");
     m_open = false;
 }
 

@@ -4,8 +4,6 @@
 #include "ReplyList.h"
 #include "RequestBodies.h"
 
-#include <httplib.h>
-
 #include <cstdio>
 #include <exception>
 
@@ -27,7 +25,6 @@ constexpr std::string_view kCardPath = "/SW2012/Card/Card4.dll/";
 constexpr std::string_view kTransactPath = "/SW2012/Transact/Transact11.dll";
 constexpr std::string_view kVisitsPath = "/SW2012/Visits/Visits1.dll/";
 constexpr std::string_view kErrorLogPath = "/push/logtoserver.dll";
-constexpr const char *kContentType = "text/plain";
 
 // Token errors of the card service that the terminal shows as "Error <code>".
 constexpr int kCardServiceFailure = 1000;
@@ -62,40 +59,6 @@ Reply line(std::string text)
 Reply errorCode(int code)
 {
     return line("ERROR=" + std::to_string(code));
-}
-
-// The service paths contain '.', which a route pattern would read as "any character".
-std::string exactPattern(std::string_view path)
-{
-    std::string pattern;
-    for (char c : path) {
-        if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos)
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
-}
-
-// Reads the body up to the size limit; false when the body is larger or the read failed.
-bool readBody(const httplib::ContentReader &reader, std::string &body)
-{
-    return reader([&body](const char *data, std::size_t size) {
-        if (body.size() + size > kMaxRequestBody)
-            return false;
-        body.append(data, size);
-        return true;
-    });
-}
-
-void send(httplib::Response &res, const Reply &reply)
-{
-    res.status = reply.status;
-    res.set_content(reply.body, kContentType);
-}
-
-void sendTooLarge(httplib::Response &res)
-{
-    send(res, {413, "request too large\r\n"});
 }
 
 } // namespace
@@ -135,8 +98,10 @@ Reply CentralService::settings(std::string_view target, std::string_view body) c
         if (!version || *version == 0 || !store->terminalBelongsTo(request.terminalCode, request.projectCode))
             return line("version=0");
         const std::vector<std::string> posted = decodeFormLines(body);
-        store->recordSettingsCall(request.terminalCode, request.programVersion,
-                                  joinedWithLimit(posted, kMaxStoredSettingsLines), now);
+        const std::string kept = joinedWithLimit(posted, kMaxStoredSettingsLines);
+        m_pool.write([&](Store &writer) {
+            writer.recordSettingsCall(request.terminalCode, request.programVersion, kept, now);
+        });
         return lines(settingsReplyLines(*version, store->projectSettings(request.projectCode),
                                         postedLanguageId(posted), m_scrambler));
     });
@@ -185,7 +150,9 @@ Reply CentralService::booking(std::string_view target) const
     if (!decoded.ok())
         return errorCode(Refusal::kSettings);
     return guarded("ERROR=" + std::to_string(Refusal::kServiceFailure), [&] {
-        const BookingOutcome outcome = m_pool.acquire()->book(decoded.value, token, now);
+        const std::string requestKey = canonicalBookingToken(token);
+        BookingOutcome outcome;
+        m_pool.write([&](Store &writer) { outcome = writer.book(decoded.value, requestKey, now); });
         if (outcome.refusal != 0)
             return errorCode(outcome.refusal);
         return line("SUCCESS=" + std::to_string(outcome.newBalance) + ";BOOKED=" + std::to_string(outcome.booked));
@@ -201,7 +168,8 @@ Reply CentralService::visit(std::string_view target) const
     if (!decoded.ok())
         return errorCode(Refusal::kSettings);
     return guarded("ERROR=" + std::to_string(Refusal::kServiceFailure), [&] {
-        const VisitOutcome outcome = m_pool.acquire()->registerVisit(decoded.value, now);
+        VisitOutcome outcome;
+        m_pool.write([&](Store &writer) { outcome = writer.registerVisit(decoded.value, now); });
         if (outcome.refusal != 0)
             return errorCode(outcome.refusal);
         return line("SUCCESS=" + std::to_string(outcome.visitCount));
@@ -211,64 +179,53 @@ Reply CentralService::visit(std::string_view target) const
 Reply CentralService::errorLog(std::string_view body, std::string_view remote) const
 {
     const auto record = parseErrorRecord(body);
-    // With a key configured, only reports that carry it are kept; the key itself is never stored.
-    if (!m_config.errorReportKey.empty() && (!record || record->apiKey != m_config.errorReportKey))
+    // Only reports that carry the configured key are kept (never the key itself). Without a key
+    // nothing is kept: anyone could otherwise push the real reports out of the log.
+    if (m_config.errorReportKey.empty() || !record || record->apiKey != m_config.errorReportKey)
         return line("ok");
     return guarded("ok", [&] {
-        auto store = m_pool.acquire();
-        if (record)
-            store->recordErrorReport(record->project, record->program, record->error, remote, m_config.clock());
-        else
-            store->recordErrorReport({}, {}, maskedErrorBody(body), remote, m_config.clock());
+        const protocol::Timestamp now = m_config.clock();
+        m_pool.write([&](Store &writer) {
+            writer.recordErrorReport(record->project, record->program, record->error, remote, now);
+        });
         return line("ok");
     });
 }
 
-void installRoutes(httplib::Server &server, const CentralService &service)
+namespace {
+
+struct Route {
+    std::string_view method;
+    std::string_view path;
+    Reply (*serve)(const CentralService &service, const HttpRequest &request, std::string_view remote);
+};
+
+constexpr Route kRoutes[] = {
+    {"GET", kRootPath,
+     [](const CentralService &, const HttpRequest &, std::string_view) -> Reply {
+         return {200, "stampcentral is running\r\n"};
+     }},
+    {"GET", kCardPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.cardLookup(r.target); }},
+    {"POST", kSettingsPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.settings(r.target, r.body); }},
+    {"POST", kTransactPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.booking(r.target); }},
+    {"POST", kVisitsPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.visit(r.target); }},
+    {"POST", kErrorLogPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view remote) { return s.errorLog(r.body, remote); }},
+};
+
+} // namespace
+
+Reply routeRequest(const CentralService &service, const HttpRequest &request, std::string_view remote)
 {
-    server.set_tcp_nodelay(true);
-    server.set_payload_max_length(kMaxRequestBody);
-
-    server.Get(exactPattern(kRootPath), [](const httplib::Request &, httplib::Response &res) {
-        send(res, {200, "stampcentral is running\r\n"});
-    });
-    server.Get(exactPattern(kCardPath), [&service](const httplib::Request &req, httplib::Response &res) {
-        send(res, service.cardLookup(req.target));
-    });
-
-    using Handler = std::function<Reply(const httplib::Request &, const std::string &)>;
-    const auto withBody = [](Handler handler) {
-        return [handler](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
-            std::string body;
-            if (!readBody(reader, body))
-                return sendTooLarge(res);
-            send(res, handler(req, body));
-        };
-    };
-    server.Post(exactPattern(kSettingsPath), withBody([&service](const httplib::Request &req, const std::string &body) {
-                    return service.settings(req.target, body);
-                }));
-    server.Post(exactPattern(kTransactPath), withBody([&service](const httplib::Request &req, const std::string &) {
-                    return service.booking(req.target);
-                }));
-    server.Post(exactPattern(kVisitsPath), withBody([&service](const httplib::Request &req, const std::string &) {
-                    return service.visit(req.target);
-                }));
-    server.Post(exactPattern(kErrorLogPath), withBody([&service](const httplib::Request &req, const std::string &body) {
-                    return service.errorLog(body, req.remote_addr);
-                }));
-
-    server.set_error_handler([](const httplib::Request &, httplib::Response &res) {
-        if (!res.body.empty())
-            return;
-        const char *text = res.status == 404 ? "not found\r\n"
-            : (res.status == 413 || res.status == 414) ? "request too large\r\n"
-                                                       : "bad request\r\n";
-        res.set_content(text, kContentType);
-    });
-    server.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
-        send(res, {500, "internal error\r\n"});
-    });
+    const std::string_view path = request.path();
+    for (const Route &route : kRoutes)
+        if (route.method == request.method && route.path == path)
+            return route.serve(service, request, remote);
+    return {404, "not found\r\n"};
 }
 
 } // namespace central

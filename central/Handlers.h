@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HttpRequest.h"
 #include "Scrambler.h"
 #include "Stamps.h"
 #include "StorePool.h"
@@ -9,10 +10,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
-namespace httplib {
-class Server;
-}
 
 namespace central {
 
@@ -25,12 +22,6 @@ struct ServiceConfig {
     Clock clock = protocol::Timestamp::now;
 };
 
-struct Reply {
-    int status = 200;
-    std::string body;
-};
-
-inline constexpr std::size_t kMaxRequestBody = 256 * 1024;
 inline constexpr std::size_t kMaxStoredSettingsLines = 64 * 1024;
 
 // The services, from request text to reply text. Every method answers; none throws.
@@ -55,8 +46,7 @@ private:
     protocol::Scrambler m_scrambler;
 };
 
-// Routes the service paths to `service`, sets the size limits and the replies for unknown
-// paths and oversized requests.
-void installRoutes(httplib::Server &server, const CentralService &service);
+// Routes one request to its service by method and exact path; anything else is 404.
+Reply routeRequest(const CentralService &service, const HttpRequest &request, std::string_view remote);
 
 } // namespace central

@@ -119,29 +119,4 @@ std::optional<ErrorRecord> parseErrorRecord(std::string_view body)
     return record;
 }
 
-std::string maskedErrorBody(std::string_view body)
-{
-    std::string out(body);
-    for (const std::string_view name : {std::string_view("\"apiKey\""), std::string_view("\"attachment\"")}) {
-        std::size_t at = 0;
-        while ((at = out.find(name, at)) != std::string::npos) {
-            at += name.size();
-            const std::size_t colon = out.find_first_not_of(" \t", at);
-            if (colon == std::string::npos || out[colon] != ':')
-                continue;
-            const std::size_t valueStart = out.find_first_not_of(" \t", colon + 1);
-            if (valueStart == std::string::npos)
-                break;
-            const bool quoted = out[valueStart] == '"';
-            const std::size_t open = quoted ? valueStart + 1 : valueStart;
-            std::size_t close = quoted ? out.find('"', open) : out.find_first_of(",}", open);
-            if (close == std::string::npos)
-                close = out.size();
-            out.replace(open, close - open, "***");
-            at = open + 3;
-        }
-    }
-    return out;
-}
-
 } // namespace central

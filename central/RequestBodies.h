@@ -29,8 +29,4 @@ struct ErrorRecord {
 
 std::optional<ErrorRecord> parseErrorRecord(std::string_view body);
 
-// The body with the values of the members "apiKey" and "attachment" replaced by "***", for
-// storing a record that could not be read.
-std::string maskedErrorBody(std::string_view body);
-
 } // namespace central

@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include "Dates.h"
+#include "IniFile.h"
 #include "ReplyList.h"
 #include "TokenForms.h"
 
@@ -198,7 +199,6 @@ Store::Store(const std::string &path) : m_db(path) {}
 void Store::createSchema()
 {
     m_db.exec("PRAGMA journal_mode = WAL");
-    m_db.exec("PRAGMA synchronous = NORMAL");
     m_db.exec(kSchema);
 }
 
@@ -407,8 +407,13 @@ std::optional<CardView> Store::cardByCode(std::string_view code, std::string_vie
 
 BookingPolicy Store::policyFor(std::string_view project)
 {
+    // The project's settings are read once; keys match without regard to case, as stored.
+    const std::vector<Setting> settings = projectSettings(project);
     const auto number = [&](std::string_view key, int fallback) {
-        return protocol::toIntDefault(projectSetting(project, key).value_or(""), fallback);
+        for (const auto &[name, value] : settings)
+            if (protocol::equalsIgnoringCase(name, key))
+                return protocol::toIntDefault(value, fallback);
+        return fallback;
     };
     BookingPolicy policy;
     policy.currencyDisplay = number("CurrencyDisplay", 0) == 1;
@@ -455,13 +460,16 @@ BookingOutcome Store::book(const BookingBlock &block, std::string_view requestTo
         return {refusal, 0, 0};
 
     const std::string today = isoDate(now);
-    auto counted = m_db.prepare("SELECT COUNT(*) FROM transactions WHERE card_number = ?1 AND terminal = ?2 "
-                                "AND booked_at >= ?3");
-    counted.bind(1, block.cardNumber).bind(2, block.terminalCode).bind(3, today);
-    const long long transactionsToday = counted.step() ? counted.integer(0) : 0;
+    const BookingPolicy policy = policyFor(block.projectCode);
+    long long transactionsToday = 0;
+    if (policy.maxCardTransactionsPerDay > 0) {
+        auto counted = m_db.prepare("SELECT COUNT(*) FROM transactions WHERE card_number = ?1 AND terminal = ?2 "
+                                    "AND booked_at >= ?3");
+        counted.bind(1, block.cardNumber).bind(2, block.terminalCode).bind(3, today);
+        transactionsToday = counted.step() ? counted.integer(0) : 0;
+    }
 
-    const BookingDecision decision = decideBooking(block, *found, policyFor(block.projectCode), today,
-                                                   transactionsToday);
+    const BookingDecision decision = decideBooking(block, *found, policy, today, transactionsToday);
     if (!decision.accepted())
         return {decision.refusal, 0, 0};
 

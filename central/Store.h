@@ -62,8 +62,10 @@ public:
     void createSchema();
 
     // Set-up: demo data, tests, an operator's scripts.
-    // Runs `work` in one write transaction; an exception rolls everything back and is rethrown.
+    // Runs `work` in one write transaction (a savepoint when one is open already); an exception
+    // rolls everything of it back and is rethrown.
     void transact(const std::function<void()> &work);
+    bool inTransaction() const { return m_db.inTransaction(); }
     bool hasProjects();
     void addProject(std::string_view code, std::string_view name, int settingsVersion, const ServiceRules &rules);
     void setServiceRules(std::string_view project, const ServiceRules &rules);

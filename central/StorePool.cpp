@@ -1,6 +1,13 @@
 #include "StorePool.h"
 
+#include <algorithm>
+
 namespace central {
+namespace {
+
+constexpr std::size_t kMaxWritesPerCommit = 64;
+
+} // namespace
 
 StorePool::Lease::~Lease()
 {
@@ -21,6 +28,62 @@ StorePool::Lease StorePool::acquire()
         }
     }
     return Lease(*this, std::make_unique<Store>(m_path));
+}
+
+void StorePool::write(const std::function<void(Store &)> &work)
+{
+    PendingWrite mine;
+    mine.work = &work;
+    std::unique_lock lock(m_writeMutex);
+    m_pending.push_back(&mine);
+    // Whoever finds no commit under way commits everything that waits, its own work included.
+    while (!mine.done) {
+        if (m_committing) {
+            m_written.wait(lock);
+            continue;
+        }
+        m_committing = true;
+        const std::size_t taken = std::min(m_pending.size(), kMaxWritesPerCommit);
+        const std::vector<PendingWrite *> batch(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(taken));
+        m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(taken));
+        lock.unlock();
+        commitTogether(batch);
+        lock.lock();
+        for (PendingWrite *write : batch)
+            write->done = true;
+        m_committing = false;
+        m_written.notify_all();
+    }
+    if (mine.error)
+        std::rethrow_exception(mine.error);
+}
+
+void StorePool::commitTogether(const std::vector<PendingWrite *> &batch)
+{
+    try {
+        if (!m_writer)
+            m_writer = std::make_unique<Store>(m_path);
+        Store &store = *m_writer;
+        store.transact([&] {
+            for (PendingWrite *write : batch) {
+                try {
+                    // A savepoint of its own: what this work did is undone alone when it throws.
+                    store.transact([&] { (*write->work)(store); });
+                } catch (...) {
+                    write->error = std::current_exception();
+                }
+                // After some failures (disk full, I/O error) SQLite ends the whole transaction:
+                // nothing of this batch is kept, so none of it may be reported as done.
+                if (!store.inTransaction())
+                    throw StoreError("the write transaction ended early");
+            }
+        });
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        for (PendingWrite *write : batch)
+            if (!write->error)
+                write->error = failure;
+    }
 }
 
 } // namespace central

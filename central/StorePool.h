@@ -2,6 +2,9 @@
 
 #include "Store.h"
 
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -9,7 +12,10 @@
 
 namespace central {
 
-// Hands each request thread a connection of its own and keeps idle connections for reuse.
+// Connections for the request threads. Reads get a connection of their own each (WAL readers do
+// not wait for each other or for the writer). Every write goes through the one writer connection:
+// writes queue here instead of fighting over SQLite's write lock with busy waits, and the writes
+// that queued up while a commit was under way are committed together, with one disk sync.
 class StorePool {
 public:
     explicit StorePool(std::string path) : m_path(std::move(path)) {}
@@ -33,12 +39,28 @@ public:
 
     // Throws StoreError when no connection can be opened.
     Lease acquire();
+    // Runs `work` on the writer connection inside a transaction and returns once that is
+    // committed. Throws what `work` threw (its changes undone alone), or the commit's failure.
+    void write(const std::function<void(Store &)> &work);
     const std::string &path() const { return m_path; }
 
 private:
+    struct PendingWrite {
+        const std::function<void(Store &)> *work = nullptr;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    void commitTogether(const std::vector<PendingWrite *> &batch);
+
     std::string m_path;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Store>> m_idle;
+
+    std::mutex m_writeMutex;
+    std::condition_variable m_written;
+    std::vector<PendingWrite *> m_pending;
+    bool m_committing = false;
+    std::unique_ptr<Store> m_writer; // used by the thread that commits
 };
 
 } // namespace central

@@ -211,6 +211,15 @@ Decoded<BookingBlock> TokenDecoder::decodeBooking(std::string_view token, const 
     return result;
 }
 
+std::string canonicalBookingToken(std::string_view token)
+{
+    std::string canonical(token);
+    for (char &c : canonical)
+        if (c >= 'a' && c <= 'f')
+            c = static_cast<char>(c - 'a' + 'A');
+    return canonical;
+}
+
 std::optional<BookingBlock> parseBookingBlock(std::string_view block)
 {
     if (block.size() < kBookingBlockLength)

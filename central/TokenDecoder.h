@@ -101,6 +101,10 @@ private:
     protocol::Scrambler m_scrambler;
 };
 
+// A booking token as upper-case hexadecimal. Both cases decode to the same request, so the
+// replay guard compares this form: changing the case of a letter is no new booking.
+std::string canonicalBookingToken(std::string_view token);
+
 // Fields of a plain booking block (no stamp, no checksum). A block longer than 149 characters
 // carries a card number of more than six digits: the extra length belongs to field 1.
 std::optional<BookingBlock> parseBookingBlock(std::string_view block);

@@ -13,6 +13,12 @@
 
 #include <cstdlib>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace central::testing {
 
 // Scrambler constants of the tests; any three values work as long as both sides use them.
@@ -48,6 +54,7 @@ struct BlockSpec {
     bool amountInCents = true;
     long long parentCard = 0;
     bool serverComputesReward = true;
+    long long giftCardType = 0;
     std::string company = "-1";
 };
 
@@ -72,11 +79,70 @@ inline std::string blockText(const BlockSpec &s)
     f.amountInCents = s.amountInCents;
     f.parentCard = s.parentCard;
     f.serverComputesReward = s.serverComputesReward;
+    f.giftCardType = s.giftCardType;
     f.company = s.company;
     f.giftValidDays = 365;
     return transactions::bookingBlock(f);
 }
 
 using protocol::testing::TempDir;
+
+// A bare TCP connection to 127.0.0.1, for requests no HTTP client would send: trickled, oversized,
+// half-finished.
+class RawConnection {
+public:
+    explicit RawConnection(int port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+    ~RawConnection()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool connected() const { return m_fd >= 0; }
+    // False once the service has closed the connection.
+    bool send(std::string_view bytes) const
+    {
+        return m_fd >= 0 && ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // Tells the service that nothing more comes (the connection stays open for the reply).
+    void endSending() const { ::shutdown(m_fd, SHUT_WR); }
+    // Everything received until the service closes the connection, `until` shows up, or
+    // `guardMs` pass without a byte (a guard against a hanging test, not a timing).
+    std::string receive(std::string_view until = {}, int guardMs = 20000)
+    {
+        while (m_fd >= 0 && (until.empty() || m_received.find(until) == std::string::npos)) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, guardMs) <= 0)
+                break;
+            char chunk[4096];
+            const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+            if (n <= 0) {
+                m_closed = true;
+                break;
+            }
+            m_received.append(chunk, static_cast<std::size_t>(n));
+        }
+        return m_received;
+    }
+    bool closedByPeer() const { return m_closed; }
+
+private:
+    int m_fd = -1;
+    std::string m_received;
+    bool m_closed = false;
+};
 
 } // namespace central::testing

@@ -7,14 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +41,7 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         std::vector<char *> argv;
         std::vector<std::string> all{STAMPCENTRAL_BINARY};
@@ -81,15 +88,37 @@ public:
         }
     }
 
-    // Exit code after `signal` (0 sends none), or -1 when it did not exit normally.
-    int finish(int signal)
+    // Exit code after `signal` (0 sends none), or -1 when it did not exit normally. A program
+    // still running after `guardMs` is killed and counts as -2 (a guard, not a timing).
+    int finish(int signal, int guardMs = 20000)
     {
         if (signal != 0)
             kill(m_pid, signal);
         int status = 0;
-        waitpid(m_pid, &status, 0);
+        for (int waited = 0; waitpid(m_pid, &status, WNOHANG) == 0; waited += 10) {
+            if (waited >= guardMs) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, &status, 0);
+                m_reaped = true;
+                return -2;
+            }
+            usleep(10000);
+        }
         m_reaped = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Reads output lines up to "listening on ADDR:PORT"; the port, or 0 when none came.
+    int listeningPort(std::vector<std::string> *before = nullptr)
+    {
+        std::string line;
+        while (!(line = readLine()).empty()) {
+            if (line.rfind("listening on ", 0) == 0)
+                return protocol::toIntDefault(line.substr(line.rfind(':') + 1), 0);
+            if (before)
+                before->push_back(line);
+        }
+        return 0;
     }
 
     bool started() const { return m_pid > 0; }
@@ -101,14 +130,33 @@ private:
     std::string m_buffer;
 };
 
-void writeDeployment(const std::string &path)
+void writeDeployment(const std::string &path, mode_t mode = 0600)
 {
-    std::ofstream out(path);
-    out << "[Service]\nHost=127.0.0.1:8080\n"
-        << "[Scrambler]\nStart=" << kConstants.start << "\nMultiplier=" << kConstants.multiplier
-        << "\nAddend=" << kConstants.addend << "\n"
-        << "[Barcode]\nCardKey=314159265358979323846264338327\nVoucherKey=0123456789ABCDEF0123456789ABCD\n";
+    {
+        std::ofstream out(path);
+        out << "[Service]\nHost=127.0.0.1:8080\n"
+            << "[Scrambler]\nStart=" << kConstants.start << "\nMultiplier=" << kConstants.multiplier
+            << "\nAddend=" << kConstants.addend << "\n"
+            << "[Barcode]\nCardKey=314159265358979323846264338327\nVoucherKey=0123456789ABCDEF0123456789ABCD\n";
+    }
+    chmod(path.c_str(), mode);
 }
+
+// A seeded service on a free port of 127.0.0.1.
+struct StartedProgram {
+    TempDir dir;
+    std::unique_ptr<Program> program;
+    int port = 0;
+
+    StartedProgram()
+    {
+        writeDeployment(dir.file("Deployment.ini"));
+        program = std::make_unique<Program>(std::vector<std::string>{
+            "--seed", "--listen", "127.0.0.1:0", "--db", dir.file("central.db"), "--deployment",
+            dir.file("Deployment.ini")});
+        port = program->listeningPort();
+    }
+};
 
 TEST(StampcentralProgram, servesTheSeededCardAndStopsCleanly)
 {
@@ -118,13 +166,9 @@ TEST(StampcentralProgram, servesTheSeededCardAndStopsCleanly)
                      dir.file("Deployment.ini")});
     ASSERT_TRUE(program.started());
 
-    std::string line;
     std::vector<std::string> output;
-    while (!(line = program.readLine()).empty() && line.rfind("listening on 127.0.0.1:", 0) != 0)
-        output.push_back(line);
-    ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << "no listening line";
-    const int port = protocol::toIntDefault(line.substr(line.rfind(':') + 1), 0);
-    ASSERT_GT(port, 0);
+    const int port = program.listeningPort(&output);
+    ASSERT_GT(port, 0) << "no listening line";
     for (const std::string &text : output)
         EXPECT_EQ(text.find(std::to_string(kConstants.multiplier)), std::string::npos) << "a constant was printed";
 
@@ -154,6 +198,95 @@ TEST(StampcentralProgram, refusesAMissingDeploymentFile)
                      dir.file("missing.ini")});
     ASSERT_TRUE(program.started());
     EXPECT_EQ(program.finish(0), 2);
+}
+
+TEST(StampcentralProgram, refusesADeploymentFileOthersCanRead)
+{
+    TempDir dir;
+    const std::string deployment = dir.file("Deployment.ini");
+    writeDeployment(deployment, 0644);
+    Program program({"--listen", "127.0.0.1:0", "--db", dir.file("central.db"), "--deployment", deployment});
+    ASSERT_TRUE(program.started());
+    const std::string message = program.readLine();
+    EXPECT_NE(message.find("chmod 600 " + deployment), std::string::npos) << message;
+    EXPECT_EQ(program.finish(0), 2);
+}
+
+// A second service on a busy port would split the bookings between two databases.
+TEST(StampcentralProgram, refusesAPortInUse)
+{
+    StartedProgram first;
+    ASSERT_GT(first.port, 0);
+    TempDir dir;
+    writeDeployment(dir.file("Deployment.ini"));
+    Program second({"--listen", "127.0.0.1:" + std::to_string(first.port), "--db", dir.file("central.db"),
+                    "--deployment", dir.file("Deployment.ini")});
+    std::string line;
+    std::string output;
+    while (!(line = second.readLine()).empty())
+        output += line + "\n";
+    EXPECT_EQ(second.finish(0), 1);
+    EXPECT_NE(output.find("cannot listen on 127.0.0.1:" + std::to_string(first.port) + ": Address already in use"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("listening on"), std::string::npos);
+    EXPECT_EQ(first.program->finish(SIGTERM), 0);
+}
+
+// The kernel reports a listening socket's backlog as its send queue.
+TEST(StampcentralProgram, listensWithABacklogOfAtLeast128)
+{
+    StartedProgram service;
+    ASSERT_GT(service.port, 0);
+    const std::string command = "ss -Hltn 'sport = :" + std::to_string(service.port) + "' 2>/dev/null";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[512] = {};
+    const bool read = fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    if (!read)
+        GTEST_SKIP() << "ss shows no sockets here";
+    std::istringstream fields(line);
+    std::string state;
+    long receiveQueue = 0;
+    long backlog = 0;
+    fields >> state >> receiveQueue >> backlog;
+    EXPECT_GE(backlog, 128) << line;
+}
+
+// Eight clients that send a byte now and then held every worker of the service and kept it from
+// stopping.
+TEST(StampcentralProgram, slowClientsNeitherStarveTheServiceNorDelayItsStop)
+{
+    StartedProgram service;
+    ASSERT_GT(service.port, 0);
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 8; ++i)
+        slow.push_back(std::make_unique<RawConnection>(service.port));
+    std::atomic<bool> done = false;
+    std::thread trickle([&] {
+        for (int round = 0; !done; ++round) {
+            for (auto &connection : slow)
+                connection->send(round == 0 ? "GET / HTTP/1.1\r\n" : "X");
+            for (int i = 0; i < 20 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+
+    const protocol::Scrambler scrambler(kConstants);
+    httplib::Client client("127.0.0.1", service.port);
+    std::string balance;
+    for (int attempt = 0; attempt < 2 && balance.empty(); ++attempt) {
+        const std::string token = protocol::cardLookupToken(scrambler, protocol::Timestamp::now(), "220100",
+                                                            "220100", "100001", "0000000000");
+        if (const auto result = client.Get(("/SW2012/Card/Card4.dll/?id=" + token).c_str()))
+            balance = protocol::ParseReply(result->body).unscrambled("CARDBALANCE", scrambler);
+    }
+    EXPECT_EQ(balance, "1250") << "answered while eight clients trickle";
+
+    EXPECT_EQ(service.program->finish(SIGTERM, 5000), 0) << "stopped while the clients still send";
+    done = true;
+    trickle.join();
 }
 
 } // namespace

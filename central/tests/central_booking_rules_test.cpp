@@ -125,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                  with(pointsProject(), [](BookingPolicy &p) { p.currencyDisplay = true; }), 0, 0, 1234, 1734},
         RuleCase{"below one reward unit brings nothing", purchase(99), loyaltyCard(100), pointsProject(), 0, 151, 0, 0},
         RuleCase{"zero value", purchase(0), loyaltyCard(100), pointsProject(), 0, 151, 0, 0},
+        RuleCase{"largest value a terminal sends", purchase(999999999), giftCard(0, 0), pointsProject(), 0, 0,
+                 999999999, 999999999},
+        RuleCase{"gift card load beyond nine digits", purchase(1000000000), giftCard(0, 0), pointsProject(), 0, 200, 0,
+                 0},
         RuleCase{"negative value", purchase(-5), loyaltyCard(100), pointsProject(), 0, 200, 0, 0},
         RuleCase{"gift card top-up is money", purchase(2500), giftCard(0, 0), pointsProject(), 0, 0, 2500, 2500},
         RuleCase{"subtract exactly the balance", redemption(100), loyaltyCard(100), pointsProject(), 0, 0, 100, 0},
@@ -167,9 +171,43 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"gift card of another organisation", redemption(100),
                  with(giftCard(2000, 1), [](CardRecord &c) { c.organizationId = 2; }),
                  with(pointsProject(), [](BookingPolicy &p) { p.giftCardOrganisationRequired = true; }), 0, 700, 0, 0},
+        RuleCase{"gift card of no organisation is valid everywhere", redemption(100),
+                 with(giftCard(2000, 1), [](CardRecord &c) { c.organizationId = 0; }),
+                 with(pointsProject(), [](BookingPolicy &p) { p.giftCardOrganisationRequired = true; }), 0, 0, 100,
+                 1900},
+        RuleCase{"gift card of another organisation, check off", redemption(100),
+                 with(giftCard(2000, 1), [](CardRecord &c) { c.organizationId = 2; }), pointsProject(), 0, 0, 100,
+                 1900},
+        RuleCase{"required balance exactly, redeeming all of it", redemption(500), loyaltyCard(500),
+                 with(pointsProject(), [](BookingPolicy &p) { p.requiredBalance = 500; }), 0, 0, 500, 0},
         RuleCase{"daily limit reached", purchase(500), loyaltyCard(100),
                  with(pointsProject(), [](BookingPolicy &p) { p.maxCardTransactionsPerDay = 2; }), 2, 4501, 0, 0},
         RuleCase{"balance would overflow", inPoints(purchase(2)), loyaltyCard(2147483646), pointsProject(), 0, 700, 0,
                  0}));
+
+// Only purchase amounts in cents count towards the card's total spent; top-ups and points do not.
+TEST(BookingRulesTotalSpent, growsByPurchasesOnly)
+{
+    const BookingPolicy money = with(pointsProject(), [](BookingPolicy &p) { p.currencyDisplay = true; });
+    const struct {
+        const char *label;
+        BookingBlock block;
+        CardRecord card;
+        BookingPolicy policy;
+        long long added;
+    } cases[] = {
+        {"purchase on a points project", purchase(1250), loyaltyCard(100), pointsProject(), 1250},
+        {"purchase on a money project", purchase(1250), loyaltyCard(100), money, 1250},
+        {"gift card top-up", purchase(2500), giftCard(0, 0), pointsProject(), 0},
+        {"gift card top-up on a money project", purchase(2500), giftCard(0, 0), money, 0},
+        {"points entered", inPoints(purchase(30)), loyaltyCard(100), pointsProject(), 0},
+        {"redemption", redemption(10), loyaltyCard(100), pointsProject(), 0},
+    };
+    for (const auto &c : cases) {
+        const BookingDecision d = decideBooking(c.block, c.card, c.policy, kToday, 0);
+        ASSERT_TRUE(d.accepted()) << c.label;
+        EXPECT_EQ(d.totalSumAdded, c.added) << c.label;
+    }
+}
 
 } // namespace

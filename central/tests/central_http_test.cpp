@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <thread>
 #include <tuple>
@@ -46,7 +47,7 @@ protected:
         config.scrambler = kConstants;
         config.errorReportKey = reportKey();
         config.clock = fixedNow;
-        m_server = std::make_unique<CentralServer>(*m_pool, config);
+        m_server = std::make_unique<CentralServer>(*m_pool, config, serverOptions());
         m_port = m_server->bind("127.0.0.1", 0);
         ASSERT_GT(m_port, 0);
         m_thread = std::thread([this] { m_server->run(); });
@@ -59,7 +60,8 @@ protected:
             m_thread.join();
     }
 
-    virtual std::string reportKey() const { return {}; }
+    virtual std::string reportKey() const { return kReportKey; }
+    virtual HttpServerOptions serverOptions() const { return {}; }
     std::string dbPath() const { return m_dir.file("central.db"); }
 
     httplib::Result get(const std::string &target)
@@ -333,7 +335,14 @@ TEST_F(HttpTest, theSameRequestTwiceIsBookedOnce)
         + protocol::bookingStampedBlock(scrambler, fixedNow(), blockText(booking("100001", false, 50, 1250)));
     EXPECT_EQ(protocol::trimmed(bodyOf(post(target))), "SUCCESS=1200;BOOKED=50");
     EXPECT_EQ(protocol::trimmed(bodyOf(post(target))), "SUCCESS=1200;BOOKED=50");
+    // The token reads the same in lower-case hexadecimal: still the same request.
+    std::string otherCase = target;
+    const std::size_t letter = otherCase.find_first_of("ABCDEF", std::string(kTransactPath).size());
+    ASSERT_NE(letter, std::string::npos);
+    otherCase[letter] = static_cast<char>(otherCase[letter] - 'A' + 'a');
+    EXPECT_EQ(protocol::trimmed(bodyOf(post(otherCase))), "SUCCESS=1200;BOOKED=50");
     EXPECT_EQ(read(lookup("100001"), "CARDBALANCE"), "1200");
+    EXPECT_EQ(Store(dbPath()).transactions(100001).size(), 1u);
 }
 
 TEST_F(HttpTest, visitTwiceOnOneDay)
@@ -364,7 +373,7 @@ TEST_F(HttpTest, errorLogKeepsTheReportWithoutItsKey)
               "ok");
 
     const auto rows = Store(dbPath()).errorReports();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 1u) << "a record that does not read is not kept";
     EXPECT_EQ(rows[0].error, error);
     EXPECT_EQ(rows[0].program, "Stampwise Classic");
     EXPECT_EQ(rows[0].project, "220100");
@@ -373,18 +382,27 @@ TEST_F(HttpTest, errorLogKeepsTheReportWithoutItsKey)
         EXPECT_EQ((row.error + row.program + row.project).find(kReportKey), std::string::npos);
 }
 
-class HttpWithReportKeyTest : public HttpTest {
-protected:
-    std::string reportKey() const override { return kReportKey; }
-};
-
-TEST_F(HttpWithReportKeyTest, onlyReportsWithTheConfiguredKeyAreKept)
+TEST_F(HttpTest, onlyReportsWithTheConfiguredKeyAreKept)
 {
     EXPECT_EQ(protocol::trimmed(bodyOf(post(kErrorLogPath, errorRecord("WrongKeyWrongKeyWrong+", "first")))), "ok");
     EXPECT_EQ(protocol::trimmed(bodyOf(post(kErrorLogPath, errorRecord(kReportKey, "second")))), "ok");
     const auto rows = Store(dbPath()).errorReports();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].error, "second");
+}
+
+class HttpWithoutReportKeyTest : public HttpTest {
+protected:
+    std::string reportKey() const override { return {}; }
+};
+
+// Without a key of its own the service cannot tell a terminal from anyone else: it keeps nothing,
+// so nobody can push the real reports out of the log.
+TEST_F(HttpWithoutReportKeyTest, noReportIsKept)
+{
+    EXPECT_EQ(protocol::trimmed(bodyOf(post(kErrorLogPath, errorRecord(kReportKey, "first")))), "ok");
+    EXPECT_EQ(protocol::trimmed(bodyOf(post(kErrorLogPath, errorRecord("", "second")))), "ok");
+    EXPECT_TRUE(Store(dbPath()).errorReports().empty());
 }
 
 TEST_F(HttpTest, malformedRequestsNeitherCrashNorChangeData)
@@ -430,6 +448,117 @@ TEST_F(HttpTest, malformedRequestsNeitherCrashNorChangeData)
     }
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(read(lookup("100001"), "CARDBALANCE"), "1250") << "the service still answers";
+}
+
+// Requests beyond the sizes the protocol needs are refused before they take memory; the
+// service answers the next client as usual.
+TEST_F(HttpTest, oversizedHeadsAndBodiesAreRefused)
+{
+    std::string manyLines = "GET / HTTP/1.1\r\n";
+    for (int i = 0; i < 100; ++i)
+        manyLines += "X-Line-" + std::to_string(i) + ": 1\r\n";
+    const struct {
+        const char *label;
+        std::string request;
+        const char *status;
+    } cases[] = {
+        {"a hundred header lines", manyLines + "\r\n", "HTTP/1.1 431 "},
+        {"header lines that never end", manyLines, "HTTP/1.1 431 "},
+        {"one huge header", "GET / HTTP/1.1\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n", "HTTP/1.1 431 "},
+        {"request line without end", "GET /" + std::string(10000, 'a'), "HTTP/1.1 414 "},
+        {"announced body too large", "POST /push/logtoserver.dll HTTP/1.1\r\nContent-Length: 1000000000000\r\n\r\n",
+         "HTTP/1.1 413 "},
+        {"chunked body", "POST /push/logtoserver.dll HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "HTTP/1.1 411 "},
+        {"no request line", "hello\r\n\r\n", "HTTP/1.1 400 "},
+    };
+    for (const auto &c : cases) {
+        RawConnection connection(m_port);
+        ASSERT_TRUE(connection.connected());
+        connection.send(c.request);
+        const std::string reply = connection.receive("\r\n");
+        EXPECT_EQ(reply.substr(0, std::string(c.status).size()), c.status) << c.label;
+    }
+    EXPECT_EQ(read(lookup("100001"), "CARDBALANCE"), "1250");
+}
+
+// Large form bodies come with "Expect: 100-continue"; the client waits for the interim reply.
+TEST_F(HttpTest, bodyAnnouncedWithExpectContinue)
+{
+    const std::string body = errorRecord(kReportKey, "late body");
+    RawConnection connection(m_port);
+    connection.send("POST /push/logtoserver.dll HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: "
+                    + std::to_string(body.size()) + "\r\n\r\n");
+    EXPECT_EQ(connection.receive("\r\n\r\n"), "HTTP/1.1 100 Continue\r\n\r\n");
+    connection.send(body);
+    EXPECT_NE(connection.receive("ok").find("\r\n\r\nok"), std::string::npos);
+    ASSERT_EQ(Store(dbPath()).errorReports().size(), 1u);
+}
+
+TEST_F(HttpTest, requestFollowedByTheEndOfInputIsAnswered)
+{
+    RawConnection connection(m_port);
+    connection.send("GET / HTTP/1.0\r\n\r\n");
+    connection.endSending();
+    const std::string reply = connection.receive();
+    EXPECT_EQ(reply.substr(0, 13), "HTTP/1.1 200 ");
+    EXPECT_NE(reply.find("stampcentral is running"), std::string::npos);
+}
+
+TEST_F(HttpTest, keptConnectionServesOneRequestAfterAnother)
+{
+    httplib::Client client("127.0.0.1", m_port);
+    client.set_keep_alive(true);
+    for (const char *number : {"100001", "100002", "100001"}) {
+        const auto result = client.Get(
+            (kCardPath + protocol::cardLookupToken(scrambler, fixedNow(), "220100", "220100", number, "0000000000"))
+                .c_str());
+        ASSERT_TRUE(result) << number;
+        EXPECT_EQ(read(protocol::ParseReply(result->body), "CARDCARDNBR"), number);
+    }
+}
+
+// One worker and a short deadline: clients that trickle their requests hold no worker and are cut off.
+class HttpSlowClientTest : public HttpTest {
+protected:
+    HttpServerOptions serverOptions() const override
+    {
+        HttpServerOptions options;
+        options.requestDeadline = std::chrono::milliseconds(300);
+        options.workers = 1;
+        return options;
+    }
+};
+
+TEST_F(HttpSlowClientTest, tricklingClientsNeitherStarveOthersNorStayForever)
+{
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 8; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(m_port));
+        slow.back()->send("GET / HTTP/1.1\r\nHo");
+    }
+    EXPECT_EQ(read(lookup("100001"), "CARDBALANCE"), "1250") << "answered while eight clients trickle";
+
+    RawConnection &trickler = *slow.front();
+    for (int i = 0; i < 200 && trickler.send("s"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string reply = trickler.receive();
+    EXPECT_EQ(reply.substr(0, 13), "HTTP/1.1 408 ");
+    EXPECT_TRUE(trickler.closedByPeer());
+}
+
+TEST_F(HttpSlowClientTest, stopEndsServingWhileClientsHoldConnections)
+{
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 8; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(m_port));
+        slow.back()->send("POST /push/logtoserver.dll HTTP/1.1\r\nContent-Length: 100\r\n\r\n{");
+    }
+    m_server->stop();
+    m_thread.join();
+    for (auto &connection : slow)
+        EXPECT_TRUE(connection->receive().empty() && connection->closedByPeer());
+    EXPECT_FALSE(get("/")) << "nobody listens after the stop";
 }
 
 } // namespace

@@ -1,14 +1,20 @@
 #include "CentralTestSupport.h"
 #include "DemoData.h"
 #include "Store.h"
+#include "StorePool.h"
 
 #include "TokenForms.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <latch>
+#include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace central;
 using namespace central::testing;
@@ -72,6 +78,24 @@ TEST_F(StoreTest, acceptedBookingUpdatesCardAndHistory)
     EXPECT_EQ(history[0].balanceAfter, 1262);
     EXPECT_EQ(history[0].terminalCode, "SHOP00001");
     EXPECT_EQ(history[0].bookedAt, "2025-03-14 10:30:15");
+}
+
+TEST_F(StoreTest, totalSpentCountsPurchasesInSixtyFourBits)
+{
+    Store store(path());
+    CardRecord bigSpender;
+    bigSpender.cardNumber = 100099;
+    bigSpender.projectCode = "220100";
+    bigSpender.customerId = 1;
+    bigSpender.totalSum = 2147483000;
+    store.addCard(bigSpender);
+    ASSERT_EQ(store.book(block(100099, true, 1250), "token-1", fixedNow()).refusal, 0);
+    EXPECT_EQ(store.card(100099)->totalSum, 2147483000LL + 1250);
+
+    const long long giftTotal = store.card(100007)->totalSum;
+    ASSERT_EQ(store.book(block(100007, true, 2500), "token-2", fixedNow()).refusal, 0);
+    EXPECT_EQ(store.card(100007)->balance, 2500);
+    EXPECT_EQ(store.card(100007)->totalSum, giftTotal) << "a top-up is no purchase";
 }
 
 TEST_F(StoreTest, refusedBookingsLeaveTheCardAsItWas)
@@ -163,6 +187,49 @@ TEST_F(StoreTest, concurrentRedemptionsNeverOverdraw)
     EXPECT_EQ(Store(path()).card(100004)->balance, 5);
 }
 
+// Writes that meet at the writer are committed together; each keeps its own outcome, and one
+// that fails is undone alone.
+TEST_F(StoreTest, writesCommittedTogetherKeepTheirOwnOutcomes)
+{
+    StorePool pool(path());
+    constexpr int kThreads = 16;
+    std::latch queued(kThreads);
+    std::vector<std::thread> threads;
+    std::vector<int> refusals(kThreads, -1);
+    std::vector<bool> thrown(kThreads, false);
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            const auto slot = static_cast<std::size_t>(i);
+            // Thread 0 redeems more than the card holds; 1 and 2 send the same request;
+            // 3 books and then fails; the others add 3 points each.
+            const BookingBlock request = i == 0 ? block(100001, false, 100000) : block(100001, true, 300);
+            const std::string token = i == 1 || i == 2 ? std::string("twin") : "t-" + std::to_string(i);
+            queued.count_down();
+            queued.wait();
+            try {
+                pool.write([&](Store &writer) {
+                    refusals[slot] = writer.book(request, token, fixedNow()).refusal;
+                    if (i == 3)
+                        throw std::runtime_error("after booking");
+                });
+            } catch (const std::runtime_error &) {
+                thrown[slot] = true;
+            }
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+
+    EXPECT_EQ(refusals[0], Refusal::kInsufficientBalance);
+    EXPECT_TRUE(thrown[3]);
+    for (int i = 1; i < kThreads; ++i)
+        EXPECT_EQ(refusals[static_cast<std::size_t>(i)], 0) << i;
+    const int added = kThreads - 3; // all but the refused, the failed and one of the twins
+    Store store(path());
+    EXPECT_EQ(store.card(100001)->balance, 1250 + 3 * added);
+    EXPECT_EQ(store.transactions(100001).size(), static_cast<std::size_t>(added));
+}
+
 TEST_F(StoreTest, visitIsRegisteredOncePerDay)
 {
     Store store(path());
@@ -201,6 +268,37 @@ TEST_F(StoreTest, errorLogKeepsOnlyTheNewestRecords)
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(Store::kMaxErrorReports));
     EXPECT_EQ(rows.front().error, "error 5");
     EXPECT_EQ(rows.back().error, "error " + std::to_string(total - 1));
+}
+
+// Cards, customers and bookings are the owner's alone, also in the journal files beside them.
+TEST(StoreFiles, databaseAndJournalAreOwnerOnly)
+{
+    TempDir dir;
+    const mode_t previous = umask(022);
+    {
+        Store store(dir.file("fresh.db"));
+        store.createSchema();
+        seedDemoData(store, fixedNow());
+        Store reader(dir.file("fresh.db"));
+        EXPECT_TRUE(reader.card(100001));
+        for (const char *name : {"fresh.db", "fresh.db-wal", "fresh.db-shm"}) {
+            struct stat info {};
+            ASSERT_EQ(stat(dir.file(name).c_str(), &info), 0) << name;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+        }
+    }
+    umask(previous);
+}
+
+// The automatic checkpoint runs only when no statement of the committing connection is open;
+// otherwise the WAL grows with every booking.
+TEST_F(StoreTest, walStaysBoundedOverManyBookings)
+{
+    Store store(path());
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(store.book(block(100001, true, 100), "token-" + std::to_string(i), fixedNow()).refusal, 0);
+    EXPECT_EQ(store.card(100001)->balance, 1250 + 2000);
+    EXPECT_LT(std::filesystem::file_size(path() + "-wal"), 8u * 1024 * 1024);
 }
 
 } // namespace

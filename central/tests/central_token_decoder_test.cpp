@@ -204,6 +204,24 @@ TEST(BookingToken, longerCardNumberLengthensFieldOne)
     EXPECT_EQ(decoded.value.terminalCode, "SHOP00001");
 }
 
+// Loyalty cards carry gift-card type "-1", an unknown type "-2"; both fill the two characters alone.
+TEST(BookingToken, readsNegativeGiftCardTypes)
+{
+    for (const long long type : {-1LL, -2LL, 0LL, 3LL}) {
+        BlockSpec fields;
+        fields.value = 100;
+        fields.giftCardType = type;
+        const std::string block = blockText(fields);
+        ASSERT_EQ(block.size(), kBookingBlockLength) << type;
+        const auto decoded =
+            decoder.decodeBooking(protocol::bookingStampedBlock(scrambler, fixedNow(), block), fixedNow());
+        ASSERT_TRUE(decoded.ok()) << type;
+        EXPECT_EQ(decoded.value.giftCardType, type);
+        EXPECT_EQ(decoded.value.company, "00-1") << "the following field keeps its place";
+        EXPECT_EQ(decoded.value.giftValidDays, 365);
+    }
+}
+
 TEST(BookingToken, refusals)
 {
     BlockSpec fields;

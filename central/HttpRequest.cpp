@@ -1,0 +1,173 @@
+#include "HttpRequest.h"
+
+#include "IniFile.h"
+#include "ReplyList.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace central {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+HttpHead refused(int status)
+{
+    HttpHead head;
+    head.status = HttpHead::Status::Refused;
+    head.refusal = status;
+    return head;
+}
+
+bool isToken(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return c > ' ' && c < 127 && std::string_view("()<>@,;:\\\"/[]?={}").find(c) == std::string_view::npos;
+    });
+}
+
+bool hasToken(std::string_view list, std::string_view token)
+{
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        if (protocol::equalsIgnoringCase(protocol::trimmed(list.substr(0, comma)), token))
+            return true;
+        if (comma == std::string_view::npos)
+            break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+const char *reasonPhrase(int status)
+{
+    switch (status) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 408: return "Request Timeout";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 414: return "URI Too Long";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
+    default: return "Unknown";
+    }
+}
+
+// Request line "METHOD SP target SP HTTP/x.y".
+bool readRequestLine(std::string_view line, HttpRequest &request)
+{
+    const std::size_t first = line.find(' ');
+    const std::size_t last = line.rfind(' ');
+    if (first == std::string_view::npos || first == last)
+        return false;
+    request.method = std::string(line.substr(0, first));
+    request.target = std::string(line.substr(first + 1, last - first - 1));
+    request.version = std::string(line.substr(last + 1));
+    return isToken(request.method) && !request.target.empty() && request.target.front() == '/'
+        && request.target.find(' ') == std::string::npos;
+}
+
+} // namespace
+
+std::optional<std::string_view> HttpRequest::header(std::string_view name) const
+{
+    for (const auto &[key, value] : headers)
+        if (protocol::equalsIgnoringCase(key, name))
+            return std::string_view(value);
+    return std::nullopt;
+}
+
+std::string_view HttpRequest::path() const
+{
+    const std::string_view target(this->target);
+    return target.substr(0, target.find('?'));
+}
+
+bool HttpRequest::keepAlive() const
+{
+    const std::string_view connection = header("Connection").value_or("");
+    if (version == "HTTP/1.0")
+        return hasToken(connection, "keep-alive");
+    return !hasToken(connection, "close");
+}
+
+bool HttpRequest::expectsContinue() const
+{
+    return version == "HTTP/1.1" && protocol::equalsIgnoringCase(header("Expect").value_or(""), "100-continue");
+}
+
+HttpHead parseHttpHead(std::string_view buffer, const HttpSizeLimits &limits)
+{
+    const std::size_t lineEnd = buffer.find(kLineEnd);
+    if (lineEnd == std::string_view::npos)
+        return buffer.size() > limits.requestLine ? refused(414) : HttpHead{};
+    if (lineEnd > limits.requestLine)
+        return refused(414);
+
+    HttpHead head;
+    if (!readRequestLine(buffer.substr(0, lineEnd), head.request))
+        return refused(400);
+    if (head.request.version != "HTTP/1.1" && head.request.version != "HTTP/1.0")
+        return refused(head.request.version.rfind("HTTP/", 0) == 0 ? 505 : 400);
+
+    std::size_t at = lineEnd + kLineEnd.size();
+    const std::size_t headersStart = at;
+    while (true) {
+        const std::size_t end = buffer.find(kLineEnd, at);
+        if (end == std::string_view::npos) {
+            // Not ended yet: refuse as soon as what has come already breaks a limit.
+            if (buffer.size() - headersStart > limits.headerBytes || head.request.headers.size() >= limits.headerLines)
+                return refused(431);
+            return HttpHead{};
+        }
+        if (end - headersStart > limits.headerBytes)
+            return refused(431);
+        const std::string_view line = buffer.substr(at, end - at);
+        at = end + kLineEnd.size();
+        if (line.empty())
+            break;
+        if (head.request.headers.size() >= limits.headerLines)
+            return refused(431);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos || !isToken(line.substr(0, colon)))
+            return refused(400);
+        head.request.headers.emplace_back(std::string(line.substr(0, colon)),
+                                          protocol::trimmed(line.substr(colon + 1)));
+    }
+
+    // Bodies come with their length; a chunked body has none to check against the limit first.
+    if (head.request.header("Transfer-Encoding"))
+        return refused(411);
+    if (const auto length = head.request.header("Content-Length")) {
+        std::size_t value = 0;
+        const auto [end, ec] = std::from_chars(length->data(), length->data() + length->size(), value);
+        if (ec == std::errc::result_out_of_range)
+            return refused(413);
+        if (ec != std::errc() || end != length->data() + length->size())
+            return refused(400);
+        if (value > limits.body)
+            return refused(413);
+        head.bodyLength = value;
+    }
+    head.headLength = at;
+    head.status = HttpHead::Status::Complete;
+    return head;
+}
+
+std::string httpResponse(int status, std::string_view body, bool keepAlive)
+{
+    std::string out = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) + "\r\n";
+    out += "Content-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    if (!keepAlive)
+        out += "Connection: close\r\n";
+    out += "\r\n";
+    out += body;
+    return out;
+}
+
+} // namespace central
