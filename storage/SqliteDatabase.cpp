@@ -1,14 +1,13 @@
-#include "Database.h"
+#include "SqliteDatabase.h"
 
-
-namespace central {
+namespace storage {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 
 [[noreturn]] void fail(sqlite3 *db, std::string_view what)
 {
-    throw StoreError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    throw DatabaseError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
 } // namespace
@@ -81,7 +80,7 @@ Database::Database(const std::string &path)
         const std::string message = std::string("cannot open ") + path + ": "
             + (m_db ? sqlite3_errmsg(m_db) : "out of memory");
         sqlite3_close(m_db);
-        throw StoreError(message);
+        throw DatabaseError(message);
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     exec("PRAGMA foreign_keys = ON");
@@ -98,7 +97,7 @@ void Database::exec(const char *sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string text = message ? message : sqlite3_errmsg(m_db);
         sqlite3_free(message);
-        throw StoreError(text);
+        throw DatabaseError(text);
     }
 }
 
@@ -122,7 +121,7 @@ Transaction::~Transaction()
     if (m_open) {
         try {
             m_db.exec("ROLLBACK");
-        } catch (const StoreError &) {
+        } catch (const DatabaseError &) {
             // Nothing to undo when the transaction already ended with an error.
         }
     }
@@ -134,4 +133,4 @@ void Transaction::commit()
     m_open = false;
 }
 
-} // namespace central
+} // namespace storage
