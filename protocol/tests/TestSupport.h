@@ -80,6 +80,30 @@ private:
     std::thread m_thread;
 };
 
+// A peer on 127.0.0.1 in front of a real service: each request goes on to `serviceHost` and its
+// reply comes back (one request per connection), except a request whose head contains
+// `dropMarker`: its connection is closed once the request has been read, without a reply.
+class DroppingFront {
+public:
+    DroppingFront(std::string serviceHost, std::string dropMarker);
+    ~DroppingFront();
+    DroppingFront(const DroppingFront &) = delete;
+    DroppingFront &operator=(const DroppingFront &) = delete;
+
+    std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+    int dropped() const { return m_dropped.load(); }
+
+private:
+    void serve();
+
+    std::string m_serviceHost;
+    std::string m_dropMarker;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<int> m_dropped{0};
+    std::thread m_thread;
+};
+
 // A port on 127.0.0.1 that nothing listens on.
 int closedLoopbackPort();
 
