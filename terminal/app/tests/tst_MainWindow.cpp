@@ -142,6 +142,7 @@ private Q_SLOTS:
     void bookingNotMadeWhileTheServiceIsStopped();
     void receiptCarriesTheHoldersName();
     void bookingWithoutReplyShowsUntilChecked();
+    void unwritableJournalWarnsOnceAndBookingsGoOn();
 
 private:
     // Creates, shows and starts the window with the given settings; both start-up stages run.
@@ -1600,6 +1601,26 @@ void MainWindowTest::bookingWithoutReplyShowsUntilChecked()
     m_window.reset();
     startAgainst(central);
     QCOMPARE(notices(), QStringList());
+}
+
+void MainWindowTest::unwritableJournalWarnsOnceAndBookingsGoOn()
+{
+    RunningCentral central;
+    QVERIFY(QDir().mkpath(m_folder->root() + QStringLiteral("/db/journal.sqlite"))); // a folder in its place
+    TPDialog::setNextAnswer(framework::mrOk);
+    startAgainst(central);
+    m_clock->setNow(QDateTime::currentDateTime());
+    for (const char *card : {"2201000001", "2201000002"}) {
+        readCard(QString::fromLatin1(card));
+        pressOnForm({"btn5", "btnOk", "BtnCommit"});
+        QCOMPARE(fieldText("lblStatus"), QStringLiteral("Transaction completed"));
+    }
+    QStringList warnings;
+    for (const framework::DialogRequest &r : TPDialog::recentRequests())
+        if (r.text.startsWith(QStringLiteral("The booking journal cannot be written.")))
+            warnings << r.text;
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY(trace().contains(QStringLiteral("Booking journal: not opened")));
 }
 
 void MainWindowTest::receiptCarriesTheHoldersName()
