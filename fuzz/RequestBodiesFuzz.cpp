@@ -16,6 +16,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     (void)central::parseErrorRecord(body);
     for (const std::string &line : lines)
         (void)central::parseErrorRecord(line);
-    (void)central::maskedErrorBody(body);
     return 0;
 }

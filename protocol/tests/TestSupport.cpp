@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -55,17 +57,39 @@ void sendAll(int fd, std::string_view bytes)
     }
 }
 
-// Reads until the blank line that ends a request head (or the peer stops).
-void readRequestHead(int fd)
+// Reads until the blank line that ends a request head (or the peer stops); what was read, which
+// may hold the start of the body.
+std::string readRequestHead(int fd)
 {
     std::string head;
     char buffer[4096];
     while (head.find("\r\n\r\n") == std::string::npos) {
         const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
         if (got <= 0)
-            return;
+            break;
         head.append(buffer, static_cast<std::size_t>(got));
     }
+    return head;
+}
+
+// The value of a request head's field (letter case of the name ignored); empty when absent.
+std::string headField(const std::string &head, std::string_view name)
+{
+    std::istringstream lines(head.substr(0, head.find("\r\n\r\n")));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos || colon != name.size())
+            continue;
+        if (!std::equal(name.begin(), name.end(), line.begin(),
+                        [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+            continue;
+        std::string value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        value.erase(value.find_last_not_of("\r ") + 1);
+        return value;
+    }
+    return {};
 }
 
 } // namespace
@@ -123,61 +147,111 @@ LocalServer::~LocalServer()
     }
 }
 
-RawPeer::RawPeer(Behaviour behaviour) : m_behaviour(behaviour)
+LoopbackAcceptor::LoopbackAcceptor(std::function<void(int fd)> handle) : m_handle(std::move(handle))
 {
     m_listener = listenOnLoopback(16, m_port);
-    m_thread = std::thread([this] { serve(); });
+    m_thread = std::thread([this] {
+        for (;;) {
+            const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                return;
+            m_handle(fd);
+            ::close(fd);
+        }
+    });
 }
 
-RawPeer::~RawPeer()
+LoopbackAcceptor::~LoopbackAcceptor()
 {
-    // Shutting the listener (and a held connection) down wakes the blocked accept (or read).
+    // Shutting the listener down wakes the blocked accept.
     ::shutdown(m_listener, SHUT_RDWR);
-    if (const int held = m_held.load(); held >= 0)
-        ::shutdown(held, SHUT_RDWR);
     m_thread.join();
     ::close(m_listener);
 }
 
-void RawPeer::serve()
+RawPeer::RawPeer(Behaviour behaviour) : m_behaviour(behaviour) {}
+
+RawPeer::~RawPeer()
 {
-    for (;;) {
-        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            return;
-        ++m_connections;
-        switch (m_behaviour) {
-        case Behaviour::CloseAtOnce:
-            break;
-        case Behaviour::CloseAfterRequest:
-            readRequestHead(fd);
-            break;
-        case Behaviour::ResetAfterRequest: {
-            readRequestHead(fd);
-            const linger reset{1, 0};
-            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-            break;
-        }
-        case Behaviour::HalfHeaders:
-            readRequestHead(fd);
-            sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Ty");
-            break;
-        case Behaviour::HalfBody:
-            readRequestHead(fd);
-            sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nBAL=");
-            break;
-        case Behaviour::Hold: {
-            m_held = fd;
-            readRequestHead(fd);
-            char buffer[4096];
-            while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
-            }
-            m_held = -1;
-            break;
-        }
-        }
-        ::close(fd);
+    // A held connection would keep the acceptor's thread from ending.
+    if (const int held = m_held.load(); held >= 0)
+        ::shutdown(held, SHUT_RDWR);
+}
+
+void RawPeer::answer(int fd)
+{
+    ++m_connections;
+    switch (m_behaviour) {
+    case Behaviour::CloseAtOnce:
+        break;
+    case Behaviour::CloseAfterRequest:
+        readRequestHead(fd);
+        break;
+    case Behaviour::ResetAfterRequest: {
+        readRequestHead(fd);
+        const linger reset{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        break;
     }
+    case Behaviour::HalfHeaders:
+        readRequestHead(fd);
+        sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Ty");
+        break;
+    case Behaviour::HalfBody:
+        readRequestHead(fd);
+        sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nBAL=");
+        break;
+    case Behaviour::Hold: {
+        m_held = fd;
+        readRequestHead(fd);
+        char buffer[4096];
+        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+        }
+        m_held = -1;
+        break;
+    }
+    }
+}
+
+DroppingFront::DroppingFront(std::string serviceHost, std::string dropMarker)
+    : m_serviceHost(std::move(serviceHost)), m_dropMarker(std::move(dropMarker))
+{
+}
+
+void DroppingFront::forwardOrDrop(int fd)
+{
+    std::string request = readRequestHead(fd);
+    const std::size_t headEnd = request.find("\r\n\r\n");
+    if (headEnd == std::string::npos || request.substr(0, headEnd).find(m_dropMarker) != std::string::npos) {
+        ++m_dropped;
+        return;
+    }
+    // The body, as long as the head says.
+    const std::size_t bodyLength = std::strtoul(headField(request, "Content-Length").c_str(), nullptr, 10);
+    std::string body = request.substr(headEnd + 4);
+    char buffer[4096];
+    while (body.size() < bodyLength) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        body.append(buffer, static_cast<std::size_t>(got));
+    }
+    std::istringstream requestLine(request.substr(0, request.find("\r\n")));
+    std::string method;
+    std::string target;
+    requestLine >> method >> target;
+
+    httplib::Client service("http://" + m_serviceHost);
+    service.set_url_encode(false);
+    const httplib::Result reply = method == "POST"
+        ? service.Post(target, body, headField(request, "Content-Type"))
+        : service.Get(target);
+    std::string answer = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    if (reply)
+        answer = "HTTP/1.1 " + std::to_string(reply->status) + " Forwarded\r\nContent-Type: text/plain\r\n"
+            + "Content-Length: " + std::to_string(reply->body.size()) + "\r\nConnection: close\r\n\r\n"
+            + reply->body;
+    sendAll(fd, answer);
 }
 
 int closedLoopbackPort()

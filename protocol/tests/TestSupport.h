@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -54,6 +55,24 @@ private:
     int m_port = 0;
 };
 
+// A listener on 127.0.0.1 and a free port whose connections a thread of its own hands to
+// `handle`, one at a time, closing each afterwards; until the acceptor ends.
+class LoopbackAcceptor {
+public:
+    explicit LoopbackAcceptor(std::function<void(int fd)> handle);
+    ~LoopbackAcceptor();
+    LoopbackAcceptor(const LoopbackAcceptor &) = delete;
+    LoopbackAcceptor &operator=(const LoopbackAcceptor &) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    std::function<void(int fd)> m_handle;
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
 // A raw TCP peer on 127.0.0.1 that misbehaves in one chosen way for every connection.
 class RawPeer {
 public:
@@ -68,21 +87,36 @@ public:
 
     explicit RawPeer(Behaviour behaviour);
     ~RawPeer();
-    RawPeer(const RawPeer &) = delete;
-    RawPeer &operator=(const RawPeer &) = delete;
 
-    std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+    std::string host() const { return "127.0.0.1:" + std::to_string(m_acceptor.port()); }
     int connections() const { return m_connections.load(); }
 
 private:
-    void serve();
+    void answer(int fd);
 
     Behaviour m_behaviour;
-    int m_listener = -1;
-    int m_port = 0;
     std::atomic<int> m_connections{0};
     std::atomic<int> m_held{-1}; // the connection being held, shut down at the end
-    std::thread m_thread;
+    LoopbackAcceptor m_acceptor{[this](int fd) { answer(fd); }}; // last: it ends first
+};
+
+// A peer on 127.0.0.1 in front of a real service: each request goes on to `serviceHost` and its
+// reply comes back (one request per connection), except a request whose head contains
+// `dropMarker`: its connection is closed once the request has been read, without a reply.
+class DroppingFront {
+public:
+    DroppingFront(std::string serviceHost, std::string dropMarker);
+
+    std::string host() const { return "127.0.0.1:" + std::to_string(m_acceptor.port()); }
+    int dropped() const { return m_dropped.load(); }
+
+private:
+    void forwardOrDrop(int fd);
+
+    std::string m_serviceHost;
+    std::string m_dropMarker;
+    std::atomic<int> m_dropped{0};
+    LoopbackAcceptor m_acceptor{[this](int fd) { forwardOrDrop(fd); }}; // last: it ends first
 };
 
 // A TCP relay on 127.0.0.1 in front of a real service (for example a seeded central service).

@@ -16,6 +16,7 @@
 #include <ServiceGesture.h>
 #include <SlideMachine.h>
 
+#include <AmountFormat.h>
 #include <TransactHost.h>
 
 #include <QPointer>
@@ -41,6 +42,8 @@ class TfrmThermalPrinter;
 } // namespace devices
 
 namespace transactions {
+class BookingJournal;
+class SqliteBookingJournal;
 class TfrmTransact;
 } // namespace transactions
 
@@ -309,6 +312,14 @@ private:
     bool amountModeKey(const QKeyEvent *event);
     // Escape clears the amount field while it shows a value; true when it did.
     bool escapeClearsAmount();
+    // Money in cents as the screen writes it at the moment of the call.
+    transactions::FormatAmountFn moneyFormat();
+
+    // The booking journal (TfrmMainJournal.cpp): opened with the transaction form; its unknown
+    // outcomes are asked about at the end of start-up (all) and after a lookup (that card's)
+    // until the staff confirm they have checked them.
+    std::shared_ptr<transactions::BookingJournal> openBookingJournal();
+    void askAboutUncheckedBookings(std::optional<long long> cardNumber);
 
     // Slides, minimise, wake (TfrmMainSlide.cpp)
     void slideUpTick();
@@ -394,6 +405,7 @@ private:
     transactions::TfrmTransact *m_transact = nullptr;
     std::shared_ptr<ReceiptHandOverAdapter> m_receiptHandOver;
     std::unique_ptr<devices::TfrmThermalPrinter> m_receiptPrinter;
+    std::shared_ptr<transactions::SqliteBookingJournal> m_journal;
     QLabel *m_lblCardHeader = nullptr;
     QPushButton *m_btnPrintReceipt = nullptr;
     protocol::ScramblerConstants m_scramblerConstants{};

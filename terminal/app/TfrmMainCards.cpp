@@ -302,6 +302,9 @@ void TfrmMain::applyDecision(const LookupDecision &decision)
     if (decision.afterCardSteps)
         afterCardSteps(decision);
     updateTimeoutTimer();
+    // A booking of this card whose outcome is unknown shows until the staff have checked it.
+    if (decision.outcome != LookupOutcome::MasterCardSearch && m_flow && m_flow->card().CardNumber > 0)
+        askAboutUncheckedBookings(m_flow->card().CardNumber);
 }
 
 void TfrmMain::afterCardSteps(const LookupDecision &decision)

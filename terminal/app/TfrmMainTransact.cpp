@@ -113,16 +113,13 @@ void TfrmMain::buildTransactionForm(const StartupOutcome &outcome)
 
     transactions::TransactEnvironment env;
     env.host = this;
+    env.journal = openBookingJournal();
     env.transport = std::make_shared<transactions::ServiceBookingTransport>(deployment.serviceHost, outcome.client,
                                                                             m_settings.serviceTimeouts.bookingMs);
     env.receipt = m_receiptHandOver;
     env.clock = m_env.clock;
     env.scrambler = protocol::Scrambler(deployment.scrambler);
-    // Money as the screen writes it at the moment of the call: the negative form changes once a
-    // receipt has been printed.
-    env.formatAmount = [this](qint64 cents, bool withCurrency) {
-        return formatCents(cents, {withCurrency ? m_amountFormat.currencyText : QString(), m_amountFormat.negative});
-    };
+    env.formatAmount = moneyFormat();
     env.chipSecurityCode = [file = deployment.file](std::string_view projectCode) {
         return chipSecurityCode(file, projectCode);
     };
@@ -151,6 +148,14 @@ void TfrmMain::buildTransactionForm(const StartupOutcome &outcome)
 
     m_pnlLoading->raise();
     m_lblTimeout->raise();
+}
+
+transactions::FormatAmountFn TfrmMain::moneyFormat()
+{
+    // The negative form changes once a receipt has been printed.
+    return [this](qint64 cents, bool withCurrency) {
+        return formatCents(cents, {withCurrency ? m_amountFormat.currencyText : QString(), m_amountFormat.negative});
+    };
 }
 
 void TfrmMain::createReceiptPrinter()

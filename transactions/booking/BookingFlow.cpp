@@ -101,6 +101,41 @@ void writeDevelopmentTrace(const std::string &path, const std::string &stampedBl
     out << stampedBlock;
 }
 
+// The journal's view of one request: no token, no block, nothing secret.
+JournalBooking journalBooking(const BookingFields &f, bool visit, bool valueInCents, const QDateTime &now)
+{
+    const JournalKind kind = visit ? JournalKind::Visit : (f.add ? JournalKind::Add : JournalKind::Subtract);
+    return {f.cardNumber, f.projectCode, kind, f.value, valueInCents, now};
+}
+
+// A reply that is neither a success nor a refusal leaves the outcome unknown, here as in Book.
+JournalOutcome journalOutcome(const BookingReply &reply)
+{
+    if (reply.success)
+        return JournalOutcome::Booked;
+    if (reply.error || serviceCodeText(reply.code, 0, QString()))
+        return JournalOutcome::Refused;
+    return JournalOutcome::Unknown;
+}
+
+// Sends one request with its journal entry: on record before it leaves, settled by the reply or
+// by the failure.
+BookingReply sendJournaled(const BookingPorts &ports, const std::string &request, const JournalBooking &booking,
+                           bool barReply)
+{
+    JournalRecord record(ports.journal, booking);
+    try {
+        BookingReply reply = parseBookingReply(ports.transport->post(request), barReply);
+        const JournalOutcome outcome = journalOutcome(reply);
+        record.settle(outcome, outcome == JournalOutcome::Refused ? reply.code : 0);
+        return reply;
+    } catch (const protocol::ServiceError &error) {
+        record.settle(error.kind() == protocol::ServiceError::Kind::NotSent ? JournalOutcome::NotSent
+                                                                            : JournalOutcome::Unknown);
+        throw;
+    }
+}
+
 BookingOutcome ended(BookingOutcome::End end, long long value = 0, long long sponsorShare = 0)
 {
     BookingOutcome o;
@@ -302,9 +337,11 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     }
 
     long long sponsorShare = 0;
+    bool valueInCents = r.centsEntry;
     if (s.club2control && r.centsEntry && r.add && card.cardType != kGiftCard) {
         const PointsConversion points = convertToPoints(value, s.rewardunit, s.pointsperunit, s.SPONSORPERCENTAGE);
         value = points.value;
+        valueInCents = false;
         sponsorShare = points.sponsorShare;
         if (points.tooSmall) {
             refuse(screen, bookingtexts::kInputTooSmall.pickOrKeep(language));
@@ -346,22 +383,21 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
         }
     }
 
-    std::string replyText;
+    BookingOutcome outcome = ended(End::Replied, value, sponsorShare);
     bool anythingSent = false;
     try {
         if (linked) {
-            ports.transport->post(path + protocol::bookingStampedBlock(*ports.scrambler, stamp, bookingBlock(*linked)));
+            sendJournaled(ports, path + protocol::bookingStampedBlock(*ports.scrambler, stamp, bookingBlock(*linked)),
+                          journalBooking(*linked, s.isEntrance(), false, now), d.barReply);
             anythingSent = true;
         }
-        replyText = ports.transport->post(path + stamped);
+        outcome.reply = sendJournaled(ports, path + stamped, journalBooking(fields, s.isEntrance(), valueInCents, now),
+                                      d.barReply);
     } catch (const protocol::ServiceError &error) {
         if (error.kind() == protocol::ServiceError::Kind::NotSent && !anythingSent)
             return notSent(screen, error, language, value);
         return outcomeUnknown(screen, error.what(), language, value);
     }
-
-    BookingOutcome outcome = ended(End::Replied, value, sponsorShare);
-    outcome.reply = parseBookingReply(replyText, d.barReply);
     const BookingReply &reply = outcome.reply;
 
     bool dialogPlayed = false;

@@ -5,6 +5,7 @@
 #include "BookingReply.h"
 
 #include <AmountFormat.h>
+#include <BookingJournal.h>
 #include <Clock.h>
 #include <Scrambler.h>
 
@@ -92,6 +93,8 @@ struct BookingPorts {
     std::function<std::string(std::string_view projectCode)> chipSecurityCode;
     // On a developer workstation: the scrambled stamped block of each booking is written here.
     std::string developmentTraceFile;
+    // Every request goes on record before it is sent, and its outcome when known; none: no record.
+    BookingJournal *journal = nullptr;
 };
 
 // Builds and sends one booking and shows its result. Sounds go through framework::sounds.

@@ -827,6 +827,7 @@ BookingOutcome TfrmTransact::Book()
     ports.formatAmount = m_env.formatAmount;
     ports.chipSecurityCode = m_env.chipSecurityCode;
     ports.developmentTraceFile = m_env.developmentTraceFile;
+    ports.journal = m_env.journal.get();
 
     m_lastOutcome = transactions::Book(r, settings(), ports);
     m_bonusA = 0;

@@ -38,6 +38,8 @@ struct TransactEnvironment {
     FormatAmountFn formatAmount;
     std::function<std::string(std::string_view projectCode)> chipSecurityCode;
     std::string developmentTraceFile;
+    // The booking journal; bookings go unrecorded while it is empty.
+    std::shared_ptr<BookingJournal> journal;
     // The fuel-station category dialog; the step is left out while it is empty.
     CategoryDialogFn categoryDialog;
     // The keypad dialog for a paid amount: its text on Ok, nothing on cancel. TfrmKeyPad when empty.

@@ -177,6 +177,8 @@ private Q_SLOTS:
     void keysOfTheAmountModeAndARefusal();
     void bookingNotMadeWhileTheServiceIsStopped();
     void receiptCarriesTheHoldersName();
+    void bookingWithoutReplyShowsUntilChecked();
+    void unwritableJournalWarnsOnceAndBookingsGoOn();
 
     // Transactions: the booking block, a card scanned under the commit button, the form's header
     // and conversion button for gift and special cards.
@@ -203,9 +205,11 @@ private:
     // Fires a repeating timer until it stops (at most `limit` times).
     static int runUntilStopped(QTimer *t, int limit = 200);
     QString trace() const { return QString::fromStdString(ProgramFolderFixture::readFile(m_folder->root() + QStringLiteral("/debug.txt"))); }
-    // Starts the window as a shop's terminal starts: the real start-up against `central`, with
-    // receipts printed to receiptFile() and `stationLines` added to the station's settings.
-    TfrmMain &startAgainst(const RunningCentral &central, const std::string &stationLines = {});
+    // Starts the window as a shop's terminal starts: the real start-up against `central` (or a
+    // peer in front of it at `serviceHost`), with receipts printed to receiptFile() and
+    // `stationLines` added to the station's settings.
+    TfrmMain &startAgainst(const RunningCentral &central, const std::string &stationLines = {},
+                           const std::string &serviceHost = {});
     QString receiptFile() const { return m_folder->root() + QStringLiteral("/receipt.pdf"); }
     // What a wedge reader does: the card's text into the hidden input field, then Enter.
     void readCard(const QString &text);
@@ -316,10 +320,14 @@ TfrmMain &MainWindowTest::start(TerminalSettings settings, bool runBlend)
     return *m_window;
 }
 
-TfrmMain &MainWindowTest::startAgainst(const RunningCentral &central, const std::string &stationLines)
+TfrmMain &MainWindowTest::startAgainst(const RunningCentral &central, const std::string &stationLines,
+                                       const std::string &serviceHost)
 {
     m_folder->writeSettings(kStationFile + ("printer=" + receiptFile().toStdString() + "\r\n") + stationLines);
-    ProgramFolderFixture::writeFile(m_folder->root() + QStringLiteral("/Settings/Deployment.ini"), central.deploymentText());
+    std::string deployment = central.deploymentText();
+    if (!serviceHost.empty())
+        deployment.replace(deployment.find(central.host()), central.host().size(), serviceHost);
+    ProgramFolderFixture::writeFile(m_folder->root() + QStringLiteral("/Settings/Deployment.ini"), deployment);
     const terminal::ProgramFolder folder(m_folder->root());
     m_startup = [folder] { return terminal::runStartup(folder); };
     // The demo project prints receipts: the settings dialog asks at start-up.
@@ -1586,6 +1594,90 @@ void MainWindowTest::bookingNotMadeWhileTheServiceIsStopped()
     QVERIFY(form("BtnCommit")->isVisible() && form("BtnCommit")->isEnabled());
     QCOMPARE(fieldText("edtBalance"), QStringLiteral("1250"));
     QVERIFY(!window.transactionForm()->busy());
+}
+
+void MainWindowTest::bookingWithoutReplyShowsUntilChecked()
+{
+    RunningCentral central;
+    const std::string money = "inputpoints=2\r\n";
+    // The notices about this terminal's bookings that went without a reply, since the last look.
+    const auto notices = [] {
+        QStringList texts;
+        for (const framework::DialogRequest &r : TPDialog::recentRequests())
+            if (r.text.startsWith(QStringLiteral("A booking got no reply")))
+                texts << r.text;
+        TPDialog::clearRecentRequests();
+        return texts;
+    };
+
+    // A booking with its reply leaves nothing to show, at its card's next lookup or at the next start.
+    startAgainst(central, money);
+    m_clock->setNow(QDateTime::currentDateTime());
+    readCard(QStringLiteral("2201000002"));
+    pressOnForm({"btn1", "btn0", "btn0", "btnOk", "BtnCommit"});
+    QCOMPARE(fieldText("lblStatus"), QStringLiteral("Transaction completed"));
+    readCard(QStringLiteral("2201000002"));
+    m_window.reset();
+    {
+        // The service takes the request and the connection goes down before its reply.
+        protocol::testing::DroppingFront front(central.host(), "Transact11");
+        startAgainst(central, money, front.host());
+        QCOMPARE(notices(), QStringList());
+        m_clock->setNow(QDateTime::currentDateTime());
+        readCard(QStringLiteral("2201000001"));
+        pressOnForm({"btn2", "btn5", "btn0", "btn0", "btnOk", "BtnCommit"});
+        QCOMPARE(front.dropped(), 1);
+        QCOMPARE(fieldText("lblStatus"),
+                 QStringLiteral("No reply from the server: the outcome is unknown. Check the balance before booking again."));
+        QCOMPARE(notices(), QStringList());
+
+        // The card's next lookup shows what was sent; not yet checked, it stays.
+        QTest::mouseClick(child<QPushButton>("btnCancel"), Qt::LeftButton);
+        TPDialog::setNextAnswer(framework::mrNo);
+        readCard(QStringLiteral("2201000001"));
+        const QString sent = QStringLiteral("Card 100001 - add \u20ac 25,00 - ")
+            + m_clock->localNow().toString(QStringLiteral("d-M-yyyy hh:mm"));
+        const QStringList atLookup = notices();
+        QCOMPARE(atLookup.size(), 1);
+        QVERIFY2(atLookup[0].contains(sent), qPrintable(atLookup[0]));
+        QVERIFY(fieldText("lblStatus") != QStringLiteral("Transaction completed"));
+        // Another card has nothing to show.
+        readCard(QStringLiteral("2201000002"));
+        QCOMPARE(notices(), QStringList());
+        m_window.reset();
+    }
+
+    // The next start shows it as well, until the staff confirm they have checked it; nothing was resent.
+    TPDialog::setNextAnswer(framework::mrOk);
+    startAgainst(central, money);
+    const QStringList atStart = notices();
+    QCOMPARE(atStart.size(), 1);
+    QVERIFY2(atStart[0].contains(QStringLiteral("Card 100001 - add")), qPrintable(atStart[0]));
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(notices(), QStringList());
+    m_window.reset();
+    startAgainst(central);
+    QCOMPARE(notices(), QStringList());
+}
+
+void MainWindowTest::unwritableJournalWarnsOnceAndBookingsGoOn()
+{
+    RunningCentral central;
+    QVERIFY(QDir().mkpath(m_folder->root() + QStringLiteral("/db/journal.sqlite"))); // a folder in its place
+    TPDialog::setNextAnswer(framework::mrOk);
+    startAgainst(central);
+    m_clock->setNow(QDateTime::currentDateTime());
+    for (const char *card : {"2201000001", "2201000002"}) {
+        readCard(QString::fromLatin1(card));
+        pressOnForm({"btn5", "btnOk", "BtnCommit"});
+        QCOMPARE(fieldText("lblStatus"), QStringLiteral("Transaction completed"));
+    }
+    QStringList warnings;
+    for (const framework::DialogRequest &r : TPDialog::recentRequests())
+        if (r.text.startsWith(QStringLiteral("The booking journal cannot be written.")))
+            warnings << r.text;
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY(trace().contains(QStringLiteral("Booking journal: not opened")));
 }
 
 void MainWindowTest::receiptCarriesTheHoldersName()

@@ -284,10 +284,13 @@ void ServiceTimeoutsTest::bookingWithoutAReplyIsUnknownAndNeverResent()
     clickKey(m_window.get(), Qt::Key_Return);
 
     // The card read while the booking waited is looked up after it and shows the real balance:
-    // the service booked the 5 points once.
+    // the service booked the 5 points once. The lookup first names the booking whose outcome was
+    // unknown; the staff say they have checked it.
+    TPDialog::setNextAnswer(framework::mrOk);
     QTRY_COMPARE(text("edtBalance"), QStringLiteral("1255"));
     QCOMPARE(m_relay->forwardedContaining("/SW2012/Transact/Transact11.dll"), 1);
     QCOMPARE(bookingsInDatabase(*m_central, 100001), bookingsBefore + 1);
+    QVERIFY(TPDialog::recentRequests().last().text.contains(QStringLiteral("100001")));
 }
 
 QTEST_MAIN(ServiceTimeoutsTest)

@@ -4,6 +4,8 @@
 #include "BookingTestSupport.h"
 
 #include <ServiceClient.h>
+#include <SqliteBookingJournal.h>
+#include <TestSupport.h>
 #include <sounds/Sounds.h>
 #include <TerminalSettings.h>
 
@@ -350,6 +352,74 @@ TEST_F(BookingFlowTest, LinkedCreditSentButMainNotSentIsUnknown)
     request.add = false;
     transport.answers = {std::string("SUCCESS=50;BOOKED=25"), protocol::ServiceError::Kind::NotSent};
     EXPECT_EQ(book().end, BookingOutcome::End::OutcomeUnknown);
+}
+
+TEST_F(BookingFlowTest, EveryRequestIsOnTheJournalWithItsOutcomeAndNothingSecret)
+{
+    using Kind = protocol::ServiceError::Kind;
+    struct Case {
+        ScriptedTransport::Answer answer;
+        JournalOutcome outcome;
+        int code;
+    };
+    const Case cases[] = {
+        {std::string("SUCCESS=1255;BOOKED=5"), JournalOutcome::Booked, 0},
+        {std::string("ERROR=400"), JournalOutcome::Refused, 400},
+        {Kind::NotSent, JournalOutcome::NotSent, 0},
+        {Kind::NoReply, JournalOutcome::Unknown, 0},
+        {std::string("<html>gateway</html>"), JournalOutcome::Unknown, 0},
+    };
+    protocol::testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / "journal.sqlite";
+    SqliteBookingJournal journal(file, clock.localNow());
+    ports.journal = &journal;
+    request.add = false;
+    for (const Case &c : cases) {
+        screen = ScreenState();
+        transport.answers = {c.answer};
+        book();
+    }
+
+    const std::vector<JournalEntry> entries = journal.entries();
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].outcome, cases[i].outcome) << i;
+        EXPECT_EQ(entries[i].code, cases[i].code) << i;
+        const JournalBooking &b = entries[i].booking;
+        EXPECT_EQ(b.cardNumber, 100001);
+        EXPECT_EQ(b.projectCode, "220100");
+        EXPECT_EQ(b.kind, JournalKind::Subtract);
+        EXPECT_EQ(b.value, 500);
+        EXPECT_EQ(b.time, clock.localNow());
+    }
+    // The scrambled block travels to the service only.
+    const std::string token = transport.requests[0].substr(transport.requests[0].find('?') + 1);
+    for (const char *suffix : {"", "-wal"})
+        EXPECT_EQ(protocol::testing::readFile(file.string() + suffix).find(token), std::string::npos) << suffix;
+}
+
+TEST_F(BookingFlowTest, TheLinkedCreditAndTheMainRequestHaveAnEntryEach)
+{
+    protocol::testing::TempDir dir;
+    SqliteBookingJournal journal(dir.path() / "journal.sqlite", clock.localNow());
+    ports.journal = &journal;
+    settings.ProjectCode = "900406";
+    request.card.cardNumber = 100123;
+    request.add = false;
+    request.enteredValue = 1000;
+    transport.answers = {std::string("SUCCESS=50;BOOKED=50"), protocol::ServiceError::Kind::NotSent};
+    EXPECT_EQ(book().end, BookingOutcome::End::OutcomeUnknown);
+
+    const std::vector<JournalEntry> entries = journal.entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].booking.cardNumber, 123);
+    EXPECT_EQ(entries[0].booking.kind, JournalKind::Add);
+    EXPECT_EQ(entries[0].booking.value, 50);
+    EXPECT_FALSE(entries[0].booking.valueInCents);
+    EXPECT_EQ(entries[0].outcome, JournalOutcome::Booked);
+    EXPECT_EQ(entries[1].booking.cardNumber, 100123);
+    EXPECT_EQ(entries[1].booking.kind, JournalKind::Subtract);
+    EXPECT_EQ(entries[1].outcome, JournalOutcome::NotSent);
 }
 
 TEST_F(BookingFlowTest, ServiceRefusalsShowTheirTexts)

@@ -1,17 +1,17 @@
-#include "Database.h"
+#include "SqliteDatabase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace central {
+namespace storage {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 
 [[noreturn]] void fail(sqlite3 *db, std::string_view what)
 {
-    throw StoreError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    throw DatabaseError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
 // Bookings and customers' data: the file is its owner's alone. SQLite gives the -wal and -shm
@@ -115,7 +115,7 @@ Database::Database(const std::string &path)
         const std::string message = std::string("cannot open ") + path + ": "
             + (m_db ? sqlite3_errmsg(m_db) : "out of memory");
         sqlite3_close(m_db);
-        throw StoreError(message);
+        throw DatabaseError(message);
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     exec("PRAGMA foreign_keys = ON");
@@ -160,7 +160,7 @@ void Database::exec(const char *sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string text = message ? message : sqlite3_errmsg(m_db);
         sqlite3_free(message);
-        throw StoreError(text);
+        throw DatabaseError(text);
     }
 }
 
@@ -189,7 +189,7 @@ Transaction::~Transaction()
     if (m_open) {
         try {
             m_db.exec(m_nested ? "ROLLBACK TO part; RELEASE part" : "ROLLBACK");
-        } catch (const StoreError &) {
+        } catch (const DatabaseError &) {
             // Nothing to undo when the transaction already ended with an error.
         }
     }
@@ -203,4 +203,4 @@ void Transaction::commit()
     m_open = false;
 }
 
-} // namespace central
+} // namespace storage

@@ -1,0 +1,222 @@
+#include "SqliteBookingJournal.h"
+
+#include <SqliteDatabase.h>
+#include <Trace.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+
+namespace transactions {
+namespace {
+
+constexpr mode_t kOwnerOnly = 0600;
+constexpr char kTimeFormat[] = "yyyy-MM-ddTHH:mm:ss";
+
+constexpr const char *kSchema = "CREATE TABLE IF NOT EXISTS bookings ("
+                                " id INTEGER PRIMARY KEY,"
+                                " written TEXT NOT NULL,"
+                                " project TEXT NOT NULL,"
+                                " card INTEGER NOT NULL,"
+                                " kind INTEGER NOT NULL,"
+                                " value INTEGER NOT NULL,"
+                                " in_cents INTEGER NOT NULL,"
+                                " outcome INTEGER NOT NULL,"
+                                " code INTEGER NOT NULL DEFAULT 0,"
+                                " checked INTEGER NOT NULL DEFAULT 0);"
+                                "CREATE INDEX IF NOT EXISTS bookings_open ON bookings (outcome, checked);"
+                                "CREATE INDEX IF NOT EXISTS bookings_written ON bookings (written);";
+
+// The outcomes as stored; the SQL below names them by number.
+static_assert(static_cast<int>(JournalOutcome::Pending) == 0 && static_cast<int>(JournalOutcome::Booked) == 1
+              && static_cast<int>(JournalOutcome::Refused) == 2 && static_cast<int>(JournalOutcome::NotSent) == 3
+              && static_cast<int>(JournalOutcome::Unknown) == 4);
+
+// Entries that need nobody's attention any more: a known outcome, or an unknown one checked.
+constexpr std::string_view kSettled = "(outcome IN (1, 2, 3) OR checked = 1)";
+constexpr std::string_view kColumns = "SELECT id, written, project, card, kind, value, in_cents, outcome, code, checked "
+                                      "FROM bookings ";
+
+QString timeText(const QDateTime &time)
+{
+    return time.toString(QString::fromLatin1(kTimeFormat));
+}
+
+// The file and its companions exist owner-only before SQLite opens them; SQLite gives the WAL
+// and shared-memory files it creates the database file's permissions. Links are not followed.
+bool makeOwnerOnly(const std::filesystem::path &file)
+{
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+    if (fd < 0)
+        return false;
+    const bool tightened = ::fchmod(fd, kOwnerOnly) == 0;
+    ::close(fd);
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+        const int companion = ::open((file.string() + suffix).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (companion >= 0) {
+            ::fchmod(companion, kOwnerOnly);
+            ::close(companion);
+        }
+    }
+    return tightened;
+}
+
+JournalEntry entryOf(const storage::Statement &row)
+{
+    JournalEntry e;
+    e.id = row.integer(0);
+    e.booking.time = QDateTime::fromString(QString::fromStdString(row.text(1)), QString::fromLatin1(kTimeFormat));
+    e.booking.projectCode = row.text(2);
+    e.booking.cardNumber = row.integer(3);
+    e.booking.kind = static_cast<JournalKind>(row.integer(4));
+    e.booking.value = row.integer(5);
+    e.booking.valueInCents = row.integer(6) != 0;
+    e.outcome = static_cast<JournalOutcome>(row.integer(7));
+    e.code = static_cast<int>(row.integer(8));
+    e.checked = row.integer(9) != 0;
+    return e;
+}
+
+} // namespace
+
+SqliteBookingJournal::SqliteBookingJournal(const std::filesystem::path &file, const QDateTime &now,
+                                           std::function<void()> onFirstFailure, JournalLimits limits)
+    : m_onFirstFailure(std::move(onFirstFailure)), m_limits(limits)
+{
+    try {
+        if (!makeOwnerOnly(file))
+            throw storage::DatabaseError("cannot create " + file.string() + " owner-only");
+        auto db = std::make_unique<storage::Database>(file.string());
+        db->exec("PRAGMA journal_mode = WAL");
+        // Each entry is on disk before its request leaves.
+        db->exec("PRAGMA synchronous = FULL");
+        db->exec(kSchema);
+        // Written before a crash and never settled: the request may have reached the service.
+        db->exec("UPDATE bookings SET outcome = 4 WHERE outcome = 0");
+        m_db = std::move(db);
+        prune(now);
+    } catch (const std::exception &error) {
+        m_db.reset();
+        failed("not opened", error);
+    }
+}
+
+SqliteBookingJournal::~SqliteBookingJournal() = default;
+
+std::optional<long long> SqliteBookingJournal::written(const JournalBooking &b)
+{
+    if (!m_db) {
+        protocol::Trace("Booking journal: not written (not open)");
+        return std::nullopt;
+    }
+    try {
+        m_db->prepare("INSERT INTO bookings (written, project, card, kind, value, in_cents, outcome) "
+                      "VALUES (?, ?, ?, ?, ?, ?, 0)")
+            .bind(1, timeText(b.time).toStdString())
+            .bind(2, b.projectCode)
+            .bind(3, b.cardNumber)
+            .bind(4, static_cast<long long>(b.kind))
+            .bind(5, b.value)
+            .bind(6, b.valueInCents ? 1LL : 0LL)
+            .run();
+        const long long id = m_db->lastInsertId();
+        try {
+            prune(b.time);
+        } catch (const std::exception &error) {
+            failed("not pruned", error);
+        }
+        return id;
+    } catch (const std::exception &error) {
+        failed("not written", error);
+        return std::nullopt;
+    }
+}
+
+void SqliteBookingJournal::settled(long long id, JournalOutcome outcome, int code)
+{
+    if (!m_db)
+        return;
+    try {
+        m_db->prepare("UPDATE bookings SET outcome = ?, code = ? WHERE id = ?")
+            .bind(1, static_cast<long long>(outcome))
+            .bind(2, static_cast<long long>(code))
+            .bind(3, id)
+            .run();
+    } catch (const std::exception &error) {
+        failed("outcome not written", error);
+    }
+}
+
+void SqliteBookingJournal::confirmChecked(long long id)
+{
+    if (!m_db)
+        return;
+    try {
+        m_db->prepare("UPDATE bookings SET checked = 1 WHERE id = ?").bind(1, id).run();
+    } catch (const std::exception &error) {
+        failed("check not written", error);
+    }
+}
+
+std::vector<JournalEntry> SqliteBookingJournal::unchecked() const
+{
+    return select(Selection::Unchecked);
+}
+
+std::vector<JournalEntry> SqliteBookingJournal::unchecked(const std::string &projectCode, long long cardNumber) const
+{
+    return select(Selection::UncheckedOfCard, projectCode, cardNumber);
+}
+
+std::vector<JournalEntry> SqliteBookingJournal::entries() const
+{
+    return select(Selection::All);
+}
+
+std::vector<JournalEntry> SqliteBookingJournal::select(Selection selection, const std::string &projectCode,
+                                                       long long cardNumber) const
+{
+    std::vector<JournalEntry> found;
+    if (!m_db)
+        return found;
+    std::string sql(kColumns);
+    if (selection == Selection::Unchecked)
+        sql += "WHERE outcome = 4 AND checked = 0 ";
+    else if (selection == Selection::UncheckedOfCard)
+        sql += "WHERE outcome = 4 AND checked = 0 AND project = ? AND card = ? ";
+    sql += "ORDER BY id";
+    try {
+        storage::Statement rows = m_db->prepare(sql);
+        if (selection == Selection::UncheckedOfCard)
+            rows.bind(1, projectCode).bind(2, cardNumber);
+        while (rows.step())
+            found.push_back(entryOf(rows));
+    } catch (const std::exception &error) {
+        failed("not read", error);
+    }
+    return found;
+}
+
+void SqliteBookingJournal::prune(const QDateTime &now)
+{
+    m_db->prepare("DELETE FROM bookings WHERE written < ? AND " + std::string(kSettled))
+        .bind(1, timeText(now.addDays(-m_limits.keepDays)).toStdString())
+        .run();
+    m_db->prepare("DELETE FROM bookings WHERE id IN (SELECT id FROM bookings WHERE " + std::string(kSettled)
+                  + " ORDER BY id DESC LIMIT -1 OFFSET ?)")
+        .bind(1, static_cast<long long>(m_limits.maxSettledEntries))
+        .run();
+}
+
+void SqliteBookingJournal::failed(const char *what, const std::exception &error) const
+{
+    protocol::Trace(std::string("Booking journal: ") + what + ": " + error.what());
+    if (!std::exchange(m_warned, true) && m_onFirstFailure)
+        m_onFirstFailure();
+}
+
+} // namespace transactions

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "BookingJournal.h"
+
+#include <AmountFormat.h>
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace transactions {
+
+class SqliteBookingJournal;
+
+// The notice of one booking whose outcome is unknown: what was sent (card number, the amount with
+// its direction, date and time) and the question whether the staff have checked the card. Dutch
+// for language 0, English for every other language. Money goes through `formatAmount`.
+QString uncheckedBookingText(const JournalEntry &entry, int language, const FormatAmountFn &formatAmount);
+
+// The one-time warning when the journal cannot be opened or written.
+QString journalUnavailableText(int language);
+
+// Asks about each entry in turn (`confirmed` shows the text and returns true when the staff
+// confirm they have checked it); confirmed entries are marked checked, the others show again.
+void askAboutUncheckedBookings(SqliteBookingJournal &journal, const std::vector<JournalEntry> &entries,
+                               int language, const FormatAmountFn &formatAmount,
+                               const std::function<bool(const QString &text)> &confirmed);
+
+} // namespace transactions
