@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -53,17 +54,18 @@ void sendAll(int fd, std::string_view bytes)
     }
 }
 
-// Reads until the blank line that ends a request head (or the peer stops).
-void readRequestHead(int fd)
+// Reads until the blank line that ends a request head (or the peer stops); what was read.
+std::string readRequestHead(int fd)
 {
     std::string head;
     char buffer[4096];
     while (head.find("\r\n\r\n") == std::string::npos) {
         const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
         if (got <= 0)
-            return;
+            break;
         head.append(buffer, static_cast<std::size_t>(got));
     }
+    return head;
 }
 
 } // namespace
@@ -190,6 +192,77 @@ SilentListener::~SilentListener()
     for (const int fd : m_fillers)
         ::close(fd);
     ::close(m_listener);
+}
+
+DroppingRelay::DroppingRelay(int servicePort, std::string dropWhen)
+    : m_servicePort(servicePort), m_dropWhen(std::move(dropWhen))
+{
+    m_listener = listenOnLoopback(16, m_port);
+    m_thread = std::thread([this] { serve(); });
+}
+
+DroppingRelay::~DroppingRelay()
+{
+    ::shutdown(m_listener, SHUT_RDWR);
+    if (const int client = m_client.load(); client >= 0)
+        ::shutdown(client, SHUT_RDWR);
+    m_thread.join();
+    ::close(m_listener);
+}
+
+std::vector<std::string> DroppingRelay::requestLines() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_requestLines;
+}
+
+void DroppingRelay::serve()
+{
+    for (;;) {
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return;
+        m_client = client;
+        relay(client);
+        m_client = -1;
+        ::close(client);
+    }
+}
+
+void DroppingRelay::relay(int client)
+{
+    const std::string head = readRequestHead(client);
+    const std::string line = head.substr(0, head.find("\r\n"));
+    {
+        const std::lock_guard lock(m_mutex);
+        m_requestLines.push_back(line);
+    }
+    if (line.find(m_dropWhen) != std::string::npos)
+        return;
+
+    const int service = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = loopback(m_servicePort);
+    if (service < 0 || ::connect(service, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        if (service >= 0)
+            ::close(service);
+        return;
+    }
+    sendAll(service, head);
+    // Both directions until either side is done.
+    pollfd fds[2] = {{client, POLLIN, 0}, {service, POLLIN, 0}};
+    char buffer[16384];
+    for (bool open = true; open && ::poll(fds, 2, -1) > 0;) {
+        for (int i = 0; i < 2 && open; ++i) {
+            if (fds[i].revents == 0)
+                continue;
+            const ssize_t got = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                open = false;
+            else
+                sendAll(fds[1 - i].fd, std::string_view(buffer, static_cast<std::size_t>(got)));
+        }
+    }
+    ::close(service);
 }
 
 } // namespace protocol::testing

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace protocol::testing {
 
@@ -98,6 +100,35 @@ private:
     int m_listener = -1;
     int m_port = 0;
     std::vector<int> m_fillers;
+};
+
+// A TCP relay on 127.0.0.1 in front of a real service (for example a seeded central service).
+// Every request passes both ways, except one whose request line contains `dropWhen`: that request
+// is read and the connection is then closed without a reply, as a line that breaks after the
+// request went out. One connection at a time.
+class DroppingRelay {
+public:
+    DroppingRelay(int servicePort, std::string dropWhen);
+    ~DroppingRelay();
+    DroppingRelay(const DroppingRelay &) = delete;
+    DroppingRelay &operator=(const DroppingRelay &) = delete;
+
+    std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+    // The request line of every connection so far ("POST /path HTTP/1.0"), in arrival order.
+    std::vector<std::string> requestLines() const;
+
+private:
+    void serve();
+    void relay(int client);
+
+    int m_servicePort = 0;
+    std::string m_dropWhen;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<int> m_client{-1}; // the connection being relayed, shut down at the end
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requestLines;
+    std::thread m_thread;
 };
 
 } // namespace protocol::testing

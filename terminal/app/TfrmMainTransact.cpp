@@ -331,6 +331,9 @@ bool TfrmMain::escapeClearsAmount()
     const auto *commit = control<QPushButton>(m_transact, "BtnCommit");
     if (!amount || !amount->isVisible())
         return false;
+    // A booking left locked (its outcome unknown) holds nothing to clear: Escape cancels.
+    if (m_transact->busy())
+        return false;
     const transactions::AmountEntry &entry = m_transact->entry();
     const bool holdsValue = entry.text() != transactions::AmountEntry::emptyText(entry.mode());
     if (!holdsValue && !(commit && commit->isVisible()))
@@ -471,11 +474,16 @@ void TfrmMain::bookingFinished(bool applyProjectRules, bool restartCardInput)
 {
     if (applyProjectRules)
         ApplyProjectRules();
+    if (restartCardInput)
+        readNextCard();
+    startFinishedBookingTimer();
+}
+
+void TfrmMain::readNextCard()
+{
     // The keyboard hook restarts here when it runs (card input feature); the hidden input field
     // waits for the next card.
-    if (restartCardInput)
-        m_edtInput->setFocus();
-    startFinishedBookingTimer();
+    m_edtInput->setFocus();
 }
 
 } // namespace terminal

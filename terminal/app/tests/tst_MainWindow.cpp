@@ -163,6 +163,10 @@ private Q_SLOTS:
     void cardScannedUnderTheCommitButtonBooksNothing();
     void giftAndSpecialCardsHeadTheFormWithTheirBalance();
 
+    // Bookings whose outcome is unknown: the booking stays locked, the window is free at once.
+    void unknownOutcomeFreesTheWindowAtOnce_data();
+    void unknownOutcomeFreesTheWindowAtOnce();
+
 private:
     // Creates, shows and starts the window with the given settings; both start-up stages run.
     TfrmMain &start(TerminalSettings settings = demoSettings(), bool runBlend = true);
@@ -177,7 +181,9 @@ private:
     QString trace() const { return QString::fromStdString(ProgramFolderFixture::readFile(m_folder->root() + QStringLiteral("/debug.txt"))); }
     // Starts the window as a shop's terminal starts: the real start-up against `central`, with
     // receipts printed to receiptFile() and `stationLines` added to the station's settings.
-    TfrmMain &startAgainst(const RunningCentral &central, const std::string &stationLines = {});
+    // `serviceHost`, when given, stands in the deployment for the service's own address.
+    TfrmMain &startAgainst(const RunningCentral &central, const std::string &stationLines = {},
+                           const std::string &serviceHost = {});
     QString receiptFile() const { return m_folder->root() + QStringLiteral("/receipt.pdf"); }
     // What a wedge reader does: the card's text into the hidden input field, then Enter.
     void readCard(const QString &text);
@@ -283,10 +289,14 @@ TfrmMain &MainWindowTest::start(TerminalSettings settings, bool runBlend)
     return *m_window;
 }
 
-TfrmMain &MainWindowTest::startAgainst(const RunningCentral &central, const std::string &stationLines)
+TfrmMain &MainWindowTest::startAgainst(const RunningCentral &central, const std::string &stationLines,
+                                       const std::string &serviceHost)
 {
     m_folder->writeSettings(kStationFile + ("printer=" + receiptFile().toStdString() + "\r\n") + stationLines);
-    ProgramFolderFixture::writeFile(m_folder->root() + QStringLiteral("/Settings/Deployment.ini"), central.deploymentText());
+    std::string deployment = central.deploymentText();
+    if (!serviceHost.empty())
+        deployment.replace(deployment.find(central.host()), central.host().size(), serviceHost);
+    ProgramFolderFixture::writeFile(m_folder->root() + QStringLiteral("/Settings/Deployment.ini"), deployment);
     const terminal::ProgramFolder folder(m_folder->root());
     m_startup = [folder] { return terminal::runStartup(folder); };
     // The demo project prints receipts: the settings dialog asks at start-up.
@@ -1696,6 +1706,81 @@ void MainWindowTest::giftAndSpecialCardsHeadTheFormWithTheirBalance()
     QVERIFY(shown("pnlSpecial"));
     QVERIFY(window.transactionForm()->isVisible());
     QCOMPARE(formText("lblHeader"), QStringLiteral("Balance: 4200"));
+}
+
+// ------------------------------------------------------------------ unknown outcomes
+
+void MainWindowTest::unknownOutcomeFreesTheWindowAtOnce_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("cancel button") << QStringLiteral("cancel");
+    QTest::newRow("next card at the reader") << QStringLiteral("card");
+}
+
+void MainWindowTest::unknownOutcomeFreesTheWindowAtOnce()
+{
+    QFETCH(QString, leave);
+    RunningCentral central;
+    // The line breaks after a booking request went out: the service never sees it, the
+    // terminal cannot know that.
+    protocol::testing::DroppingRelay relay(central.port(), "/Transact11.dll");
+    TfrmMain &window = startAgainst(central, {}, relay.host());
+    m_clock->setNow(QDateTime::currentDateTime());
+    readCard(QStringLiteral("2201000001")); // 1250 points
+    pressOnForm({"btn5", "btn0", "btn0", "btnOk", "BtnCommit"});
+
+    const QString unknown =
+        QStringLiteral("No reply from the server: the outcome is unknown. Check the balance before booking again.");
+    QCOMPARE(fieldText("lblStatus"), unknown);
+    QCOMPARE(statusColour(), QColor(Qt::red));
+    QVERIFY(!form("pnlResult")->isVisible());
+    QVERIFY(!timer("tmrTimeoutSlideDown")->isActive());
+    const auto bookingRequests = [&relay] {
+        const std::vector<std::string> lines = relay.requestLines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string &line) { return line.find("/Transact11.dll") != std::string::npos; });
+    };
+    QCOMPARE(bookingRequests(), 1);
+
+    // That booking stays locked: neither the commit button nor Enter sends it again.
+    QVERIFY(form("BtnCommit")->isVisible() && !form("BtnCommit")->isEnabled());
+    pressOnForm({"BtnCommit"});
+    clickKey(&window, Qt::Key_Return);
+    QCOMPARE(bookingRequests(), 1);
+    QCOMPARE(fieldText("lblStatus"), unknown);
+
+    // The staff leave it at once, without waiting for the time-out.
+    if (leave == QLatin1String("escape")) {
+        clickKey(&window, Qt::Key_Escape);
+    } else if (leave == QLatin1String("cancel")) {
+        QVERIFY(shown("btnCancel"));
+        QTest::mouseClick(child<QPushButton>("btnCancel"), Qt::LeftButton);
+    } else {
+        // The next card at the wedge reader, key by key to whatever has the focus.
+        for (const QChar c : QStringLiteral("2201000002"))
+            QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, c.toLatin1());
+        clickKey(&window, Qt::Key_Return);
+        QCOMPARE(window.cardLookup()->card().CardNumber, 100002);
+        QVERIFY(window.transactionForm()->isVisible());
+        QVERIFY(form("pnlFTP")->isEnabled());
+        QVERIFY(!form("BtnCommit")->isVisible());
+        const transactions::AmountEntry &entry = window.transactionForm()->entry();
+        QCOMPARE(entry.text(), transactions::AmountEntry::emptyText(entry.mode()));
+    }
+    if (leave != QLatin1String("card")) {
+        QVERIFY(!window.transactionForm()->isVisible());
+        QCOMPARE(window.cardLookup()->card().CardNumber, 0);
+        QVERIFY(timer("tmrSlideDown")->isActive());
+    }
+    QVERIFY(!window.transactionForm()->busy());
+
+    // The card looked up again shows what the service holds, and books normally.
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(fieldText("edtBalance"), QStringLiteral("1250"));
+    QVERIFY(form("pnlFTP")->isEnabled());
+    QVERIFY(!form("BtnCommit")->isVisible());
+    QVERIFY(bookingsAt(central).empty());
 }
 
 QTEST_MAIN(MainWindowTest)

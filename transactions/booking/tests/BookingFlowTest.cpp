@@ -65,7 +65,11 @@ public:
         projectRules = rules;
         cardInputRestarted = restart;
     }
-    void lockUntilNextLookup() override { locked = true; }
+    void lockUntilNextLookup(bool restart) override
+    {
+        locked = true;
+        cardInputRestarted = restart;
+    }
 
     bool busy = false;
     CommitState commit = CommitState::ShownEnabled;
@@ -331,6 +335,7 @@ TEST_F(BookingFlowTest, SentWithoutReplyLeavesTheOutcomeToBeChecked)
         EXPECT_EQ(screen.commit, CommitState::DisabledShown);
         EXPECT_TRUE(screen.busy);
         EXPECT_TRUE(screen.locked);
+        EXPECT_TRUE(screen.cardInputRestarted); // the next card can be read at once
         EXPECT_EQ(transport.requests.size(), 1u);
     }
 }
