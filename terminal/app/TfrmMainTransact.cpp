@@ -10,6 +10,7 @@
 #include <CustomerPanel.h>
 #include <FormatAmount.h>
 #include <GiftCardPanel.h>
+#include <ReplyList.h>
 #include <ServiceBookingTransport.h>
 #include <SpecialPanel.h>
 #include <TfrmThermalPrinter.h>
@@ -60,7 +61,7 @@ transactions::BookingCard bookingCardFrom(const CardRecord &c, const TerminalSet
     card.giftCardTypeIndex = c.CardType == kGiftCard ? c.GiftCardTypeIndex : -1;
     card.totalSpent = c.TotalSum;
     card.masterCardLookup = masterCardLookup;
-    card.customerPercentage = c.customer ? c.customer->pointsPerUnit.trimmed().toInt() : 0;
+    card.customerPercentage = c.customer ? protocol::toIntDefault(c.customer->pointsPerUnit.toStdString(), 0) : 0;
     card.availablePoints = s.orgavailablepoints;
     return card;
 }

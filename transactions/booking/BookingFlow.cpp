@@ -405,6 +405,9 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
         return outcome;
     }
 
+    if (reply.success && !reply.valuesRead) // the service booked, but what cannot be read
+        return outcomeUnknown(screen, "unreadable success reply: " + reply.text.substr(0, 200), s, language, value);
+
     if (reply.success) {
         framework::sounds::beep(kBookedBeepHz, kBookedBeepMs);
         screen.setMainStatus(bookingtexts::kCompleted.pick(language), false);
