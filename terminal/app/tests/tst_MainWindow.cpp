@@ -50,6 +50,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using central::testing::RunningCentral;
