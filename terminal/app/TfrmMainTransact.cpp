@@ -332,7 +332,8 @@ bool TfrmMain::escapeClearsAmount()
     const auto *commit = control<QPushButton>(m_transact, "BtnCommit");
     if (!amount || !amount->isVisible())
         return false;
-    // A booking left locked (its outcome unknown) holds nothing to clear: Escape cancels.
+    // A booking left locked (its outcome unknown, or stopped half-way) holds nothing to clear:
+    // Escape cancels.
     if (m_transact->busy())
         return false;
     const transactions::AmountEntry &entry = m_transact->entry();
