@@ -33,17 +33,24 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(b, e - b));
 }
 
-int toIntDefault(std::string_view text, int defaultValue)
+std::optional<int> readInt(std::string_view text, IntRange range)
 {
     const std::string t = trimmed(text);
     std::string_view digits = t;
-    if (!digits.empty() && digits.front() == '+')
+    // from_chars reads a '-' itself but no '+': a '+' goes when a digit follows it.
+    if (digits.size() > 1 && digits.front() == '+' && std::isdigit(static_cast<unsigned char>(digits[1])))
         digits.remove_prefix(1);
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return defaultValue;
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value < range.min
+        || value > range.max)
+        return std::nullopt;
     return value;
+}
+
+int toIntDefault(std::string_view text, int defaultValue, IntRange range)
+{
+    return readInt(text, range).value_or(defaultValue);
 }
 
 ReplyList::ReplyList(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
@@ -84,14 +91,15 @@ std::string ReplyList::unscrambled(std::string_view key, const Scrambler &scramb
     return scrambler.Unscramble(value(key));
 }
 
-int ReplyList::integer(std::string_view key, int defaultValue) const
+int ReplyList::integer(std::string_view key, int defaultValue, IntRange range) const
 {
-    return toIntDefault(value(key), defaultValue);
+    return toIntDefault(value(key), defaultValue, range);
 }
 
-int ReplyList::unscrambledInteger(std::string_view key, const Scrambler &scrambler, int defaultValue) const
+int ReplyList::unscrambledInteger(std::string_view key, const Scrambler &scrambler, int defaultValue,
+                                  IntRange range) const
 {
-    return toIntDefault(unscrambled(key, scrambler), defaultValue);
+    return toIntDefault(unscrambled(key, scrambler), defaultValue, range);
 }
 
 ReplyList ParseReply(std::string_view text)

@@ -1,5 +1,7 @@
 #include "ReceiptAmounts.h"
 
+#include <ReplyList.h>
+
 #include <cstdlib>
 
 namespace devices {
@@ -33,9 +35,7 @@ long long vatCents(long long base, int rate)
 
 int intOr(const QString &text, int fallback)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : fallback;
+    return protocol::toIntDefault(text.toStdString(), fallback);
 }
 
 } // namespace devices

@@ -45,21 +45,42 @@ TEST(ProtocolReplyList, LooksUpKeysWithoutRegardToCase)
 
 TEST(ProtocolReplyList, NumbersFallBackToTheirDefault)
 {
+    constexpr int kDefault = 77;
     struct Case {
         std::string value;
         int expected;
     };
     const Case cases[] = {
-        {"42", 42},       {" 42 ", 42},      {"+7", 7},         {"-5", -5},        {"", -1},
-        {"abc", -1},      {"12abc", -1},     {"1 2", -1},       {"0x10", -1},      {"1.5", -1},
-        {"2147483647", 2147483647},          {"2147483648", -1}, {"-2147483648", -2147483647 - 1},
-        {"99999999999999999999", -1},        {"+", -1},         {"-", -1},         {"+-1", -1},
+        {"42", 42},           {" 42 ", 42},           {"+7", 7},          {"-5", -5},          {"-1", -1},
+        {"", kDefault},       {"abc", kDefault},      {"12abc", kDefault}, {"1 2", kDefault},  {"0x10", kDefault},
+        {"1.5", kDefault},    {"2147483647", 2147483647}, {"2147483648", kDefault}, {"-2147483648", -2147483647 - 1},
+        {"99999999999999999999", kDefault},           {"+", kDefault},    {"-", kDefault},     {"+-1", kDefault},
+        {"-+1", kDefault},    {"++1", kDefault},
     };
     for (const Case &c : cases) {
         const ReplyList reply = ParseReply("N=" + c.value);
-        EXPECT_EQ(reply.integer("N", -1), c.expected) << '"' << c.value << '"';
+        EXPECT_EQ(reply.integer("N", kDefault), c.expected) << '"' << c.value << '"';
     }
     EXPECT_EQ(ParseReply("").integer("N", 7), 7);
+}
+
+TEST(ProtocolReplyList, NumbersOutsideTheirRangeTakeTheDefault)
+{
+    const Scrambler s(kTestConstants);
+    const ReplyList reply = ParseReply("LOW=-2147483648\nHIGH=99999999999\nTOP=2147483647\nZERO=0\nSCRAMBLED="
+                                       + s.Scramble("-3"));
+    const IntRange nonNegative{0};
+    EXPECT_EQ(reply.integer("LOW", -1, nonNegative), -1);
+    EXPECT_EQ(reply.integer("HIGH", -1, nonNegative), -1);
+    EXPECT_EQ(reply.integer("TOP", -1, nonNegative), 2147483647);
+    EXPECT_EQ(reply.integer("ZERO", -1, nonNegative), 0);
+    EXPECT_EQ(reply.unscrambledInteger("SCRAMBLED", s, 5, nonNegative), 5);
+    EXPECT_EQ(reply.unscrambledInteger("SCRAMBLED", s, 5), -3);
+    // Both ends belong to the range.
+    EXPECT_EQ(readInt(" 99 ", {0, 99}), 99);
+    EXPECT_EQ(readInt("0", {0, 99}), 0);
+    EXPECT_EQ(readInt("100", {0, 99}), std::nullopt);
+    EXPECT_EQ(toIntDefault("-1", 5, {0, 99}), 5);
 }
 
 TEST(ProtocolReplyList, ScrambledValuesAndTheirDefaults)

@@ -203,6 +203,7 @@ public:
     void setProductSubtractAvailable(bool available) override;
     void setAmountMode(bool on) override;
     void bookingFinished(bool applyProjectRules, bool restartCardInput) override;
+    void readNextCard() override;
     bool amountMode() const { return m_amountMode; }
 
     // --- Sliding

@@ -10,6 +10,7 @@
 #include <CustomerPanel.h>
 #include <FormatAmount.h>
 #include <GiftCardPanel.h>
+#include <ReplyList.h>
 #include <ServiceBookingTransport.h>
 #include <SpecialPanel.h>
 #include <TfrmThermalPrinter.h>
@@ -60,7 +61,7 @@ transactions::BookingCard bookingCardFrom(const CardRecord &c, const TerminalSet
     card.giftCardTypeIndex = c.CardType == kGiftCard ? c.GiftCardTypeIndex : -1;
     card.totalSpent = c.TotalSum;
     card.masterCardLookup = masterCardLookup;
-    card.customerPercentage = c.customer ? c.customer->pointsPerUnit.trimmed().toInt() : 0;
+    card.customerPercentage = c.customer ? protocol::toIntDefault(c.customer->pointsPerUnit.toStdString(), 0) : 0;
     card.availablePoints = s.orgavailablepoints;
     return card;
 }
@@ -338,6 +339,10 @@ bool TfrmMain::escapeClearsAmount()
     const auto *commit = control<QPushButton>(m_transact, "BtnCommit");
     if (!amount || !amount->isVisible())
         return false;
+    // A booking left locked (its outcome unknown, or stopped half-way) holds nothing to clear:
+    // Escape cancels.
+    if (m_transact->busy())
+        return false;
     const transactions::AmountEntry &entry = m_transact->entry();
     const bool holdsValue = entry.text() != transactions::AmountEntry::emptyText(entry.mode());
     if (!holdsValue && !(commit && commit->isVisible()))
@@ -478,11 +483,16 @@ void TfrmMain::bookingFinished(bool applyProjectRules, bool restartCardInput)
 {
     if (applyProjectRules)
         ApplyProjectRules();
+    if (restartCardInput)
+        readNextCard();
+    startFinishedBookingTimer();
+}
+
+void TfrmMain::readNextCard()
+{
     // The keyboard hook restarts here when it runs (card input feature); the hidden input field
     // waits for the next card.
-    if (restartCardInput)
-        m_edtInput->setFocus();
-    startFinishedBookingTimer();
+    m_edtInput->setFocus();
 }
 
 } // namespace terminal

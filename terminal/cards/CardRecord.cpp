@@ -16,9 +16,9 @@ public:
     {
     }
 
-    int integer(std::string_view key, int defaultValue) const
+    int integer(std::string_view key, int defaultValue, protocol::IntRange range = {}) const
     {
-        return m_reply.unscrambledInteger(key, m_scrambler, defaultValue);
+        return m_reply.unscrambledInteger(key, m_scrambler, defaultValue, range);
     }
     // Names, addresses and notes: letters of languages 2 and 3 mapped.
     QString text(std::string_view key) const { return fromWire(m_reply.unscrambled(key, m_scrambler), m_language); }
@@ -89,7 +89,8 @@ CardRecord readCardRecord(const protocol::ReplyList &reply, const protocol::Scra
     card.CustomerId = r.integer("CARDID__CUSTOMER", 0);
     card.HasNoCustomer = card.CustomerId == 0;
     card.CompanyCardIndex = r.integer("CARDCOMPANYCARD", -1);
-    card.GiftCardTypeIndex = r.integer("CARDHASCHIP", -1) - 1;
+    // The gift-card type's number, 1 and up (0: none); a negative number is none of them.
+    card.GiftCardTypeIndex = r.integer("CARDHASCHIP", -1, {0}) - 1;
     card.ExpiryDate = parseDayMonthYear(r.plain("CARDDATE_BLOCKED"));
     card.Blacklisted = r.raw("BLACKLIST") == "1";
     card.CardNumber = r.integer("CARDCARDNBR", 0);
@@ -132,15 +133,12 @@ QDate parseDayMonthYear(const QString &text)
     const QStringList parts = text.trimmed().split(QLatin1Char('-'));
     if (parts.size() != 3)
         return {};
-    bool okDay = false;
-    bool okMonth = false;
-    bool okYear = false;
-    const int day = parts[0].toInt(&okDay);
-    const int month = parts[1].toInt(&okMonth);
-    const int year = parts[2].toInt(&okYear);
-    if (!okDay || !okMonth || !okYear || parts[2].size() != 4)
+    const auto day = protocol::readInt(parts[0].toStdString());
+    const auto month = protocol::readInt(parts[1].toStdString());
+    const auto year = protocol::readInt(parts[2].toStdString());
+    if (!day || !month || !year || parts[2].size() != 4)
         return {};
-    return QDate(year, month, day); // invalid for impossible days
+    return QDate(*year, *month, *day); // invalid for impossible days
 }
 
 QString welcomeName(const CustomerData &customer)

@@ -157,12 +157,13 @@ BookingOutcome notSent(BookingScreen &screen, const protocol::ServiceError &erro
 
 // The request left but no usable reply came: the service may have booked it. Nothing is resent;
 // the panel stays locked until the card is looked up again, which shows the real balance.
-BookingOutcome outcomeUnknown(BookingScreen &screen, const std::string &why, int language, long long value)
+BookingOutcome outcomeUnknown(BookingScreen &screen, const std::string &why, const terminal::TerminalSettings &s,
+                              int language, long long value)
 {
     protocol::Trace("Booking outcome unknown: " + why);
     refuse(screen, bookingtexts::kOutcomeUnknown.pick(language));
     screen.setCommit(CommitState::DisabledShown);
-    screen.lockUntilNextLookup();
+    screen.lockUntilNextLookup(!s.CamScanner);
     return ended(BookingOutcome::End::OutcomeUnknown, value);
 }
 
@@ -396,7 +397,7 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     } catch (const protocol::ServiceError &error) {
         if (error.kind() == protocol::ServiceError::Kind::NotSent && !anythingSent)
             return notSent(screen, error, language, value);
-        return outcomeUnknown(screen, error.what(), language, value);
+        return outcomeUnknown(screen, error.what(), s, language, value);
     }
     const BookingReply &reply = outcome.reply;
 
@@ -440,6 +441,9 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
         return outcome;
     }
 
+    if (reply.success && !reply.valuesRead) // the service booked, but what cannot be read
+        return outcomeUnknown(screen, "unreadable success reply: " + reply.text.substr(0, 200), s, language, value);
+
     if (reply.success) {
         framework::sounds::beep(kBookedBeepHz, kBookedBeepMs);
         screen.setMainStatus(bookingtexts::kCompleted.pick(language), false);
@@ -459,7 +463,7 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
             playDialog();
     } else if (!reply.error) {
         // Neither a success nor a refusal: whether the service booked is unknown.
-        return outcomeUnknown(screen, "unreadable reply: " + reply.text.substr(0, 200), language, value);
+        return outcomeUnknown(screen, "unreadable reply: " + reply.text.substr(0, 200), s, language, value);
     }
 
     const bool registeredLoyalty = card.customerId != 0 && card.cardType == 1;

@@ -175,8 +175,9 @@ public:
     // The end of a booking that reached a reply: pnlCalc and pnlMethod hide, pnlFTP is disabled
     // and the busy mark cleared; then the project rules (when asked) and the card input restart.
     virtual void finishBooking(bool applyProjectRules, bool restartCardInput) = 0;
-    // A booking whose outcome is unknown: the panel stays locked until the next card lookup.
-    virtual void lockUntilNextLookup() = 0;
+    // A booking whose outcome is unknown: the panel stays locked until the next card lookup,
+    // while the card input restarts (when asked) so that the next card can be read at once.
+    virtual void lockUntilNextLookup(bool restartCardInput) = 0;
 };
 
 } // namespace transactions

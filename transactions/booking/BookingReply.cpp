@@ -27,34 +27,23 @@ std::string_view afterFirst(std::string_view text, char separator)
 }
 
 // A decimal number with '.' or ',' as separator; nothing when the text is not one.
-bool readDecimal(std::string_view text, double &value)
+std::optional<double> readDecimal(std::string_view text)
 {
     std::string t = protocol::trimmed(text);
     std::replace(t.begin(), t.end(), ',', '.');
-    if (t.empty())
-        return false;
     double v = 0.0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
-std::optional<int> readInteger(std::string_view text)
-{
-    const int a = protocol::toIntDefault(text, 0);
-    if (a != 0 || protocol::toIntDefault(text, 1) == 0)
-        return a;
-    return std::nullopt;
-}
-
-// Trunc of a decimal within the 32-bit range, else the default.
-int truncated(double value, int defaultValue)
+// Trunc of a decimal when it lies within the 32-bit range.
+std::optional<int> truncated(double value)
 {
     const double t = std::trunc(value);
     if (t < double(std::numeric_limits<int>::min()) || t > double(std::numeric_limits<int>::max()))
-        return defaultValue;
+        return std::nullopt;
     return int(t);
 }
 
@@ -63,16 +52,15 @@ void readBarForm(std::string_view afterEquals, BookingReply &r)
     const std::size_t bar = afterEquals.find('|');
     const std::string_view bookedText = bar == std::string_view::npos ? afterEquals : afterEquals.substr(0, bar);
     const std::string_view balanceText = bar == std::string_view::npos ? std::string_view() : afterEquals.substr(bar + 1);
-    double booked = 0.0;
-    double balance = 0.0;
-    if (readDecimal(bookedText, booked)) {
-        r.bookedDecimal = booked;
-        r.booked = truncated(booked, -1);
-    }
-    if (readDecimal(balanceText, balance)) {
-        r.newBalanceDecimal = balance;
-        r.newBalance = truncated(balance, -1);
-    }
+    const std::optional<double> booked = readDecimal(bookedText);
+    const std::optional<double> balance = readDecimal(balanceText);
+    const std::optional<int> bookedInt = booked ? truncated(*booked) : std::nullopt;
+    const std::optional<int> balanceInt = balance ? truncated(*balance) : std::nullopt;
+    r.bookedDecimal = booked.value_or(0.0);
+    r.newBalanceDecimal = balance.value_or(0.0);
+    r.booked = bookedInt.value_or(-1);
+    r.newBalance = balanceInt.value_or(-1);
+    r.valuesRead = bookedInt && balanceInt;
 }
 
 void readStandardForm(std::string_view text, BookingReply &r)
@@ -83,12 +71,19 @@ void readStandardForm(std::string_view text, BookingReply &r)
 
     // The new balance is the part of s before its first ';'; without one there is none.
     const std::size_t semicolon = s.find(';');
-    r.newBalance = semicolon == std::string_view::npos ? -1 : protocol::toIntDefault(s.substr(0, semicolon), -1);
+    const std::optional<int> balance =
+        semicolon == std::string_view::npos ? std::nullopt : protocol::readInt(s.substr(0, semicolon));
 
+    // The booked value is shown without its sign, so its negative end stops one short of the
+    // 32-bit minimum, which has no positive counterpart.
     const std::size_t tSemicolon = t.find(';');
     const std::string_view bookedText = tSemicolon == std::string_view::npos ? t : t.substr(tSemicolon + 1);
-    const std::optional<int> booked = readInteger(bookedText);
-    r.booked = booked && *booked != std::numeric_limits<int>::min() ? std::abs(*booked) : -1;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const std::optional<int> booked = protocol::readInt(bookedText, {-kMax, kMax});
+
+    r.newBalance = balance.value_or(-1);
+    r.booked = booked ? std::abs(*booked) : -1;
+    r.valuesRead = balance && booked;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "VisitResult.h"
 
+#include <ReplyList.h>
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -39,9 +41,7 @@ QString lastVisitText(const QString &current, const QDate &today)
 
 QString countedOneMore(const QString &counter)
 {
-    bool ok = false;
-    const int count = counter.trimmed().toInt(&ok);
-    return QString::number(ok ? qint64(count) + 1 : 1);
+    return QString::number(qint64(protocol::toIntDefault(counter.toStdString(), 0)) + 1);
 }
 
 } // namespace transactions

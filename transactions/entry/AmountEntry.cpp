@@ -1,5 +1,7 @@
 #include "AmountEntry.h"
 
+#include <ReplyList.h>
+
 #include <optional>
 
 namespace transactions {
@@ -9,9 +11,7 @@ constexpr QChar kComma = u',';
 
 std::optional<int> toInt(const QString &text)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return protocol::readInt(text.toStdString());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PriceBarcode.h"
 
 #include <ProjectDeviations.h>
+#include <ReplyList.h>
 
 #include <QStringList>
 
@@ -17,9 +18,7 @@ constexpr int kLetterA = 65;
 
 int integerOr0(const QString &text)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
+    return protocol::toIntDefault(text.toStdString(), 0);
 }
 
 int priceAt(const QString &barcode, int length, int start, int count)

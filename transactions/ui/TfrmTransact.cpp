@@ -959,9 +959,11 @@ void TfrmTransact::finishBooking(bool applyProjectRules, bool restartCardInput)
     m_host->bookingFinished(applyProjectRules, restartCardInput);
 }
 
-void TfrmTransact::lockUntilNextLookup()
+void TfrmTransact::lockUntilNextLookup(bool restartCardInput)
 {
     m_pnlFTP->setEnabled(false);
+    if (restartCardInput)
+        m_host->readNextCard();
 }
 
 } // namespace transactions

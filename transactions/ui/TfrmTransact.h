@@ -129,7 +129,7 @@ private:
     void showBooked(const BookedView &view) override;
     void showVisit(const VisitView &view) override;
     void finishBooking(bool applyProjectRules, bool restartCardInput) override;
-    void lockUntilNextLookup() override;
+    void lockUntilNextLookup(bool restartCardInput) override;
 
     void buildControls();
     const terminal::TerminalSettings &settings() const;

@@ -57,6 +57,9 @@ public:
     // A booking reached its end: run the project rules when asked, restart the card input
     // (keyboard hook, hidden input field) when asked, and start the finished-booking timer.
     virtual void bookingFinished(bool applyProjectRules, bool restartCardInput) = 0;
+    // The card input restarts (keyboard hook, hidden input field) while the form stays as it is:
+    // a booking left locked must not keep the next card, Escape or a scan from the window.
+    virtual void readNextCard() = 0;
     // A key reached the panel on a barcode-mode terminal (the card reader's key timing).
     virtual void readerKeyPressed() {}
 };

@@ -53,6 +53,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using central::testing::RunningCentral;
@@ -192,6 +193,10 @@ private Q_SLOTS:
     void error1025MinimisesBeforeTheEnd();
     void anonymousHolderPrintsAsNN();
     void unreadableSettingsFileIsLeftAsItWas();
+
+    // Bookings whose outcome is unknown: the booking stays locked, the window is free at once.
+    void unknownOutcomeFreesTheWindowAtOnce_data();
+    void unknownOutcomeFreesTheWindowAtOnce();
 
 private:
     // Creates, shows and starts the window with the given settings; both start-up stages run.
@@ -1936,6 +1941,79 @@ void MainWindowTest::unreadableSettingsFileIsLeftAsItWas()
     QCOMPARE(requests.size(), 2);
     for (const framework::DialogRequest &request : requests)
         QVERIFY2(request.text.contains(QStringLiteral("cannot be read")), qPrintable(request.text));
+}
+
+// ------------------------------------------------------------------ unknown outcomes
+
+void MainWindowTest::unknownOutcomeFreesTheWindowAtOnce_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("cancel button") << QStringLiteral("cancel");
+    QTest::newRow("next card at the reader") << QStringLiteral("card");
+}
+
+void MainWindowTest::unknownOutcomeFreesTheWindowAtOnce()
+{
+    QFETCH(QString, leave);
+    RunningCentral central;
+    // The line breaks after a booking request went out: the service never sees it, the
+    // terminal cannot know that.
+    protocol::testing::DroppingFront relay(central.host(), "/Transact11.dll");
+    TfrmMain &window = startAgainst(central, {}, relay.host());
+    m_clock->setNow(QDateTime::currentDateTime());
+    readCard(QStringLiteral("2201000001")); // 1250 points
+    pressOnForm({"btn5", "btn0", "btn0", "btnOk", "BtnCommit"});
+
+    const QString unknown =
+        QStringLiteral("No reply from the server: the outcome is unknown. Check the balance before booking again.");
+    QCOMPARE(fieldText("lblStatus"), unknown);
+    QCOMPARE(statusColour(), QColor(Qt::red));
+    QVERIFY(!form("pnlResult")->isVisible());
+    QVERIFY(!timer("tmrTimeoutSlideDown")->isActive());
+    const auto bookingRequests = [&relay] { return relay.dropped(); };
+    QCOMPARE(bookingRequests(), 1);
+
+    // That booking stays locked: neither the commit button nor Enter sends it again.
+    QVERIFY(form("BtnCommit")->isVisible() && !form("BtnCommit")->isEnabled());
+    pressOnForm({"BtnCommit"});
+    clickKey(&window, Qt::Key_Return);
+    QCOMPARE(bookingRequests(), 1);
+    QCOMPARE(fieldText("lblStatus"), unknown);
+
+    // The staff leave it at once, without waiting for the time-out.
+    if (leave == QLatin1String("escape")) {
+        clickKey(&window, Qt::Key_Escape);
+    } else if (leave == QLatin1String("cancel")) {
+        QVERIFY(shown("btnCancel"));
+        QTest::mouseClick(child<QPushButton>("btnCancel"), Qt::LeftButton);
+    } else {
+        // The next card at the wedge reader, key by key to whatever has the focus.
+        for (const QChar c : QStringLiteral("2201000002"))
+            QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, c.toLatin1());
+        clickKey(&window, Qt::Key_Return);
+        QCOMPARE(window.cardLookup()->card().CardNumber, 100002);
+        QVERIFY(window.transactionForm()->isVisible());
+        QVERIFY(form("pnlFTP")->isEnabled());
+        QVERIFY(!form("BtnCommit")->isVisible());
+        const transactions::AmountEntry &entry = window.transactionForm()->entry();
+        QCOMPARE(entry.text(), transactions::AmountEntry::emptyText(entry.mode()));
+    }
+    if (leave != QLatin1String("card")) {
+        QVERIFY(!window.transactionForm()->isVisible());
+        QCOMPARE(window.cardLookup()->card().CardNumber, 0);
+        QVERIFY(timer("tmrSlideDown")->isActive());
+    }
+    QVERIFY(!window.transactionForm()->busy());
+
+    // The card looked up again shows what the service holds, and books normally; the lookup
+    // first names the booking whose outcome was unknown, and the staff say they have checked it.
+    TPDialog::setNextAnswer(framework::mrOk);
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(fieldText("edtBalance"), QStringLiteral("1250"));
+    QVERIFY(form("pnlFTP")->isEnabled());
+    QVERIFY(!form("BtnCommit")->isVisible());
+    QVERIFY(bookingsAt(central).empty());
 }
 
 QTEST_MAIN(MainWindowTest)

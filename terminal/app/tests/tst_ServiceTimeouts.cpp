@@ -278,15 +278,16 @@ void ServiceTimeoutsTest::bookingWithoutAReplyIsUnknownAndNeverResent()
     QCOMPARE(child<QLabel>("lblStatus")->palette().color(QPalette::WindowText), QColor(Qt::red));
     QCOMPARE(form<QLabel>("lblStatus")->text(), unknown);
     QVERIFY(!form("pnlResult")->isVisible());
+    // The card read meanwhile is looked up next; that lookup first names the booking whose
+    // outcome was unknown, and the staff say they have checked it.
+    TPDialog::setNextAnswer(framework::mrOk);
     // The commit button stays locked: the booking cannot be sent again from this screen.
     QVERIFY(form("BtnCommit")->isVisible() && !form("BtnCommit")->isEnabled());
     QTest::mouseClick(form<QPushButton>("BtnCommit"), Qt::LeftButton);
     clickKey(m_window.get(), Qt::Key_Return);
 
     // The card read while the booking waited is looked up after it and shows the real balance:
-    // the service booked the 5 points once. The lookup first names the booking whose outcome was
-    // unknown; the staff say they have checked it.
-    TPDialog::setNextAnswer(framework::mrOk);
+    // the service booked the 5 points once.
     QTRY_COMPARE(text("edtBalance"), QStringLiteral("1255"));
     QCOMPARE(m_relay->forwardedContaining("/SW2012/Transact/Transact11.dll"), 1);
     QCOMPARE(bookingsInDatabase(*m_central, 100001), bookingsBefore + 1);

@@ -173,3 +173,15 @@ TEST(CardRecord, NumbersThatAreNoNumbersTakeTheirDefaults)
     EXPECT_FALSE(card.ExpiryDate.isValid());
     EXPECT_FALSE(card.Blacklisted);
 }
+
+TEST(CardRecord, GiftCardTypeOutsideItsRangeReadsAsNone)
+{
+    const struct {
+        const char *value;
+        int index;
+    } cases[] = {{"1", 0}, {"0", -1}, {"2147483647", 2147483646}, {"-2147483648", -2}, {"-5", -2},
+                 {"99999999999", -2}, {"abc", -2}};
+    for (const auto &c : cases)
+        EXPECT_EQ(readCardRecord(reply({{"CARDHASCHIP", c.value}}), kScrambler, english()).GiftCardTypeIndex, c.index)
+            << c.value;
+}

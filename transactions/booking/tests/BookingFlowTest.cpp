@@ -67,7 +67,11 @@ public:
         projectRules = rules;
         cardInputRestarted = restart;
     }
-    void lockUntilNextLookup() override { locked = true; }
+    void lockUntilNextLookup(bool restart) override
+    {
+        locked = true;
+        cardInputRestarted = restart;
+    }
 
     bool busy = false;
     CommitState commit = CommitState::ShownEnabled;
@@ -333,6 +337,7 @@ TEST_F(BookingFlowTest, SentWithoutReplyLeavesTheOutcomeToBeChecked)
         EXPECT_EQ(screen.commit, CommitState::DisabledShown);
         EXPECT_TRUE(screen.busy);
         EXPECT_TRUE(screen.locked);
+        EXPECT_TRUE(screen.cardInputRestarted); // the next card can be read at once
         EXPECT_EQ(transport.requests.size(), 1u);
     }
 }
@@ -343,6 +348,48 @@ TEST_F(BookingFlowTest, ReplyThatIsNeitherSuccessNorRefusalIsAnUnknownOutcome)
     EXPECT_EQ(book().end, BookingOutcome::End::OutcomeUnknown);
     EXPECT_TRUE(screen.locked);
     EXPECT_FALSE(screen.booked);
+}
+
+TEST_F(BookingFlowTest, SuccessWhoseValuesCannotBeReadIsAnUnknownOutcome)
+{
+    struct Case {
+        const char *project;
+        const char *reply;
+    };
+    const Case cases[] = {
+        {"220100", "SUCCESS=abc"},
+        {"220100", "SUCCESS=1255"}, // no new balance
+        {"220100", "SUCCESS=abc;BOOKED=5"},
+        {"220100", "SUCCESS=1255;BOOKED=five"},
+        {"220100", "SUCCESS=99999999999;BOOKED=5"},
+        {"021119", "SUCCESS=5|x"}, // booked|new balance
+    };
+    request.printReceipts = true;
+    for (const Case &c : cases) {
+        settings.ProjectCode = c.project;
+        screen = ScreenState();
+        sounds.clear();
+        transport.requests.clear();
+        transport.answers = {std::string(c.reply)};
+        EXPECT_EQ(book().end, BookingOutcome::End::OutcomeUnknown) << c.reply;
+        EXPECT_EQ(screen.main, QStringLiteral("No reply from the server: the outcome is unknown. Check the balance "
+                                              "before booking again."))
+            << c.reply;
+        EXPECT_TRUE(screen.red);
+        EXPECT_FALSE(screen.booked) << c.reply;
+        EXPECT_FALSE(screen.finished);
+        EXPECT_TRUE(screen.locked);
+        EXPECT_EQ(screen.commit, CommitState::DisabledShown);
+        EXPECT_EQ(sounds.waves, QStringList{QStringLiteral("DIALOG")}) << c.reply; // no "notify"
+        EXPECT_EQ(transport.requests.size(), 1u);
+    }
+    EXPECT_TRUE(receipt.handedOver.empty());
+
+    // An entrance terminal reads no numbers from its success reply.
+    settings.ProjectCode = "220100";
+    settings.programtype = QStringLiteral("entrance");
+    transport.answers = {std::string("SUCCESS=abc")};
+    EXPECT_EQ(book().end, BookingOutcome::End::Visit);
 }
 
 TEST_F(BookingFlowTest, LinkedCreditSentButMainNotSentIsUnknown)

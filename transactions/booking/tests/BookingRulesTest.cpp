@@ -27,24 +27,34 @@ TEST(BookingReply, ReadsNewBalanceAndBookedValue)
         bool success;
         int newBalance;
         int booked;
+        bool valuesRead; // both numbers could be read
     };
     const Case cases[] = {
-        {"SUCCESS=1255;BOOKED=5", false, true, 1255, 5},
-        {"SUCCESS=1250;BOOKED=-50", false, true, 1250, 50},  // booked as its absolute value
-        {"SUCCESS=1250", false, true, -1, 1250},             // no ';': no new balance, all of it booked
-        {"success=1250;x", false, true, 1250, -1},
-        {"  SUCCESS=3734;BOOKED=1234\r\n", false, true, 3734, 1234},
-        {"SUCCESS=abc;BOOKED=", false, true, -1, -1},
-        {"SUCCESS=12.5|1312.75", true, true, 1312, 12},      // booked|new balance, decimals
-        {"SUCCESS=12,5|x", true, true, -1, 12},
-        {"ERROR=400", false, false, -1, -1},
-        {"", false, false, -1, -1},
+        {"SUCCESS=1255;BOOKED=5", false, true, 1255, 5, true},
+        {"SUCCESS=1250;BOOKED=-50", false, true, 1250, 50, true},  // booked as its absolute value
+        {"SUCCESS=-20;BOOKED=0", false, true, -20, 0, true},
+        {"  SUCCESS=3734;BOOKED=1234\r\n", false, true, 3734, 1234, true},
+        {"SUCCESS=1250", false, true, -1, 1250, false},            // no ';': no new balance, all of it booked
+        {"success=1250;x", false, true, 1250, -1, false},
+        {"SUCCESS=abc", false, true, -1, -1, false},
+        {"SUCCESS=abc;BOOKED=", false, true, -1, -1, false},
+        {"SUCCESS=abc;BOOKED=5", false, true, -1, 5, false},
+        {"SUCCESS=99999999999;BOOKED=5", false, true, -1, 5, false}, // beyond 32 bits
+        {"SUCCESS=1250;BOOKED=-2147483648", false, true, 1250, -1, false}, // no positive counterpart
+        {"SUCCESS=1250;BOOKED=2147483647", false, true, 1250, 2147483647, true},
+        {"SUCCESS=12.5|1312.75", true, true, 1312, 12, true},      // booked|new balance, decimals
+        {"SUCCESS=12,5|x", true, true, -1, 12, false},
+        {"SUCCESS=12.5", true, true, -1, 12, false},
+        {"SUCCESS=1e12|5", true, true, 5, -1, false},
+        {"ERROR=400", false, false, -1, -1, false},
+        {"", false, false, -1, -1, false},
     };
     for (const Case &c : cases) {
         const BookingReply r = parseBookingReply(c.reply, c.barForm);
         EXPECT_EQ(r.success, c.success) << c.reply;
         EXPECT_EQ(r.newBalance, c.newBalance) << c.reply;
         EXPECT_EQ(r.booked, c.booked) << c.reply;
+        EXPECT_EQ(r.valuesRead, c.valuesRead) << c.reply;
     }
     EXPECT_DOUBLE_EQ(parseBookingReply("SUCCESS=12.5|1312.75", true).newBalanceDecimal, 1312.75);
 }

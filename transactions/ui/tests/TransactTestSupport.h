@@ -49,6 +49,7 @@ public:
     void setProductSubtractAvailable(bool) override {}
     void setAmountMode(bool on) override { amountMode = on; }
     void bookingFinished(bool, bool) override { ++finishedBookings; }
+    void readNextCard() override { ++cardInputRestarts; }
 
     terminal::TerminalSettings terminalSettings;
     QString status;
@@ -61,6 +62,7 @@ public:
     bool dataChanged = true;
     bool amountMode = false;
     int finishedBookings = 0;
+    int cardInputRestarts = 0;
 };
 
 // "€ 12,34" / "12,34": FormatAmount as the customer view writes money.

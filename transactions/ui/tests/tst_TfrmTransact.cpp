@@ -415,6 +415,7 @@ void TfrmTransactTest::outcomeUnknownWhenThePeerDropsTheConnection()
     QCOMPARE(m_sounds.waves, QStringList{QStringLiteral("DIALOG")});
     QVERIFY(p.commitShown());
     QVERIFY(!p.child("BtnCommit")->isEnabled());
+    QCOMPARE(p.host.cardInputRestarts, 1); // the window reads the next card at once
 
     // Nothing books again until the card is looked up: no commit, no Ok, no Enter.
     p.click("BtnCommit");
