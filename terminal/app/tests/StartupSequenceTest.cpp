@@ -3,6 +3,7 @@
 #include "StartupSequence.h"
 
 #include <TestSupport.h>
+#include <ErrorReport.h>
 #include <Trace.h>
 
 #include <QFile>
@@ -19,6 +20,7 @@ namespace {
 using protocol::testing::LocalServer;
 using protocol::testing::readFile;
 using protocol::testing::TempDir;
+using protocol::testing::writeDeploymentFile;
 
 void writeFile(const std::filesystem::path &path, const std::string &text)
 {
@@ -50,10 +52,55 @@ TEST(Startup, MissingDeploymentFileIsNamedAndNothingIsCalled)
 TEST(Startup, InvalidDeploymentKeyIsNamed)
 {
     TempDir dir;
-    writeFile(dir.path() / "Settings/Deployment.ini", "[Service]\nHost=127.0.0.1:1\n[Scrambler]\nStart=x\n");
+    writeDeploymentFile(dir.path() / "Settings/Deployment.ini", "[Service]\nHost=127.0.0.1:1\n[Scrambler]\nStart=x\n");
     const StartupOutcome outcome = runStartup(folderOf(dir));
     EXPECT_EQ(outcome.status, StartupOutcome::Status::DeploymentInvalid);
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("Start"))) << outcome.message.toStdString();
+}
+
+TEST(Startup, DeploymentFileTheGroupCanReadStopsTheStartWithTheMendingCommand)
+{
+    TempDir dir;
+    const std::filesystem::path deployment = dir.path() / "Settings/Deployment.ini";
+    writeDeploymentFile(deployment, deploymentFor("127.0.0.1:1"));
+    std::filesystem::permissions(deployment, std::filesystem::perms::group_read, std::filesystem::perm_options::add);
+    const StartupOutcome outcome = runStartup(folderOf(dir));
+    EXPECT_EQ(outcome.status, StartupOutcome::Status::DeploymentInvalid);
+    EXPECT_EQ(outcome.message.toStdString(), deployment.string() + " can be read or changed by others than its owner; "
+                                                 "run: chmod 600 " + deployment.string());
+    EXPECT_FALSE(outcome.deployment);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "conn.txt"));
+}
+
+TEST(Startup, TraceConnectionLogAndErrorLogsAreOwnerOnly)
+{
+    TempDir dir;
+    LocalServer server;
+    server.server().Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
+    server.server().Post("/SW2012/Settings/settings4.dll/", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("version=0\r\n", "text/plain");
+    });
+    server.start();
+    writeDeploymentFile(dir.path() / "Settings/Deployment.ini", deploymentFor(server.host()));
+    writeFile(dir.path() / "Settings/Settings.ini", "ProjectCode=220100\nTerminalCode=SHOP00001\n[Debug]\nDebug=1\n");
+    // Left readable by everyone by an older version: tightened when next written.
+    for (const char *name : {"debug.txt", "conn.txt"}) {
+        writeFile(dir.path() / name, "earlier\n");
+        std::filesystem::permissions(dir.path() / name, std::filesystem::perms(0644));
+    }
+
+    runStartup(folderOf(dir));
+    protocol::ReportProgramError("220100", "EAccessViolation card 100001");
+    protocol::configureTrace({}, false);
+
+    std::vector<std::filesystem::path> written{dir.path() / "debug.txt", dir.path() / "conn.txt"};
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path() / "log"))
+        written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 3u);
+    for (const std::filesystem::path &file : written) {
+        EXPECT_NE(readFile(file), "earlier\n") << file << " was not written";
+        EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600)) << file;
+    }
 }
 
 TEST(Startup, ClosedPortEndsWithTheNoConnectionMessage)
@@ -66,7 +113,8 @@ TEST(Startup, ClosedPortEndsWithTheNoConnectionMessage)
         server.start();
         closedPort = server.port();
     }
-    writeFile(dir.path() / "Settings/Deployment.ini", deploymentFor("127.0.0.1:" + std::to_string(closedPort)));
+    writeDeploymentFile(dir.path() / "Settings/Deployment.ini",
+                        deploymentFor("127.0.0.1:" + std::to_string(closedPort)));
     writeFile(dir.path() / "Settings/Settings.ini", "ProjectCode=220100\nTerminalCode=SHOP00001\n");
     const StartupOutcome outcome = runStartup(folderOf(dir));
     EXPECT_EQ(outcome.status, StartupOutcome::Status::NoConnection);
@@ -83,7 +131,7 @@ TEST(Startup, ReachableServiceWithoutTheProjectEndsWithError1025)
         res.set_content("version=0\r\n", "text/plain");
     });
     server.start();
-    writeFile(dir.path() / "Settings/Deployment.ini", deploymentFor(server.host()));
+    writeDeploymentFile(dir.path() / "Settings/Deployment.ini", deploymentFor(server.host()));
     writeFile(dir.path() / "Settings/Settings.ini",
               "ProjectCode=220100\nTerminalCode=SHOP00001\nlanguage=1\n[Debug]\nDebug=1\n");
     const StartupOutcome outcome = runStartup(folderOf(dir));
