@@ -35,6 +35,16 @@ std::string deploymentFor(const std::string &host)
           "[Barcode]\nCardKey=739150284617302958416029375184\nVoucherKey=3A9F0C27E15B84D6F2A03C9E71B5D4\n";
 }
 
+// A service that is reachable but whose settings call names no project.
+void answerWithoutTheProject(LocalServer &server)
+{
+    server.server().Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
+    server.server().Post("/SW2012/Settings/settings4.dll/", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("version=0\r\n", "text/plain");
+    });
+    server.start();
+}
+
 ProgramFolder folderOf(const TempDir &dir)
 {
     return ProgramFolder(QString::fromStdString(dir.path().string()));
@@ -76,11 +86,7 @@ TEST(Startup, TraceConnectionLogAndErrorLogsAreOwnerOnly)
 {
     TempDir dir;
     LocalServer server;
-    server.server().Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
-    server.server().Post("/SW2012/Settings/settings4.dll/", [](const httplib::Request &, httplib::Response &res) {
-        res.set_content("version=0\r\n", "text/plain");
-    });
-    server.start();
+    answerWithoutTheProject(server);
     writeDeploymentFile(dir.path() / "Settings/Deployment.ini", deploymentFor(server.host()));
     writeFile(dir.path() / "Settings/Settings.ini", "ProjectCode=220100\nTerminalCode=SHOP00001\n[Debug]\nDebug=1\n");
     // Left readable by everyone by an older version: tightened when next written.
@@ -126,11 +132,7 @@ TEST(Startup, ReachableServiceWithoutTheProjectEndsWithError1025)
 {
     TempDir dir;
     LocalServer server;
-    server.server().Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
-    server.server().Post("/SW2012/Settings/settings4.dll/", [](const httplib::Request &, httplib::Response &res) {
-        res.set_content("version=0\r\n", "text/plain");
-    });
-    server.start();
+    answerWithoutTheProject(server);
     writeDeploymentFile(dir.path() / "Settings/Deployment.ini", deploymentFor(server.host()));
     writeFile(dir.path() / "Settings/Settings.ini",
               "ProjectCode=220100\nTerminalCode=SHOP00001\nlanguage=1\n[Debug]\nDebug=1\n");
