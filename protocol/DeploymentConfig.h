@@ -30,12 +30,12 @@ struct DeploymentError {
 };
 
 std::variant<DeploymentConfig, DeploymentError> loadDeploymentConfig(const std::string &path);
+std::variant<DeploymentConfig, DeploymentError> parseDeploymentConfig(std::string_view text,
+                                                                      const std::string &pathForMessages);
 
 // The file holds the scrambler constants, keys and credentials: a program refuses to start while
 // its group or others may read or change it. The error names the file and the command that
 // mends it; nothing when the permissions hold or the file is missing (the loader names that).
 std::optional<DeploymentError> deploymentPermissionError(const std::string &path);
-std::variant<DeploymentConfig, DeploymentError> parseDeploymentConfig(std::string_view text,
-                                                                      const std::string &pathForMessages);
 
 } // namespace protocol
