@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
-#include <sys/stat.h>
 #include <thread>
 
 namespace central {
@@ -19,16 +18,6 @@ int usageError(const std::string &message)
 {
     std::fprintf(stderr, "stampcentral: %s\n%s", message.c_str(), usageText().c_str());
     return 2;
-}
-
-// The deployment file holds the scrambler constants and the error-report key: only its owner may
-// read it. Empty when that holds (or the file is missing: the loader names that).
-std::string deploymentAccessProblem(const std::string &path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
-        return {};
-    return path + " can be read by others than its owner; run: chmod 600 " + path;
 }
 
 } // namespace
@@ -44,8 +33,8 @@ int runStampcentral(int argc, char **argv)
         return 0;
     }
 
-    if (const std::string problem = deploymentAccessProblem(options.deployment); !problem.empty()) {
-        std::fprintf(stderr, "stampcentral: %s\n", problem.c_str());
+    if (const auto open = protocol::deploymentPermissionError(options.deployment)) {
+        std::fprintf(stderr, "stampcentral: %s\n", open->message.c_str());
         return 2;
     }
     // The messages of the loader name the file, section and key, never a value.

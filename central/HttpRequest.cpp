@@ -103,9 +103,12 @@ bool HttpRequest::expectsContinue() const
 
 HttpHead parseHttpHead(std::string_view buffer, const HttpSizeLimits &limits)
 {
+    // A CR that ends the bytes so far may begin a line end: it counts against no limit yet, so that
+    // a head cut there by the network is judged as the whole head will be.
+    const std::size_t pendingCr = !buffer.empty() && buffer.back() == '\r' ? 1 : 0;
     const std::size_t lineEnd = buffer.find(kLineEnd);
     if (lineEnd == std::string_view::npos)
-        return buffer.size() > limits.requestLine ? refused(414) : HttpHead{};
+        return buffer.size() - pendingCr > limits.requestLine ? refused(414) : HttpHead{};
     if (lineEnd > limits.requestLine)
         return refused(414);
 
@@ -120,8 +123,11 @@ HttpHead parseHttpHead(std::string_view buffer, const HttpSizeLimits &limits)
     while (true) {
         const std::size_t end = buffer.find(kLineEnd, at);
         if (end == std::string_view::npos) {
-            // Not ended yet: refuse as soon as what has come already breaks a limit.
-            if (buffer.size() - headersStart > limits.headerBytes || head.request.headers.size() >= limits.headerLines)
+            // Not ended yet: refuse as soon as what has come already breaks a limit. With every
+            // allowed header line there, the rest may still be the blank line that ends the head.
+            const std::size_t unended = buffer.size() - pendingCr;
+            if (unended - headersStart > limits.headerBytes
+                || (head.request.headers.size() >= limits.headerLines && unended > at))
                 return refused(431);
             return HttpHead{};
         }

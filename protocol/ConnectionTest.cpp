@@ -2,10 +2,10 @@
 
 #include "CurlTransfer.h"
 #include "IniFile.h"
+#include "OwnerOnlyFile.h"
 #include "ReplyList.h"
 
 #include <array>
-#include <cstdio>
 #include <utility>
 
 namespace protocol {
@@ -94,10 +94,7 @@ void writeLines(const std::string &path, const std::vector<std::string> &lines)
         text += line;
         text += '\n';
     }
-    if (std::FILE *file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
+    writeOwnerOnly(path, text, WriteMode::Replace);
 }
 
 bool askedForProxyCredentials(const detail::TransferOutcome &outcome)

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <sys/stat.h>
 
 namespace protocol {
 namespace {
@@ -106,6 +107,14 @@ std::variant<DeploymentConfig, DeploymentError> loadDeploymentConfig(const std::
     if (!text)
         return DeploymentError{path + ": the file is missing or cannot be read"};
     return parseDeploymentConfig(*text, path);
+}
+
+std::optional<DeploymentError> deploymentPermissionError(const std::string &path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return std::nullopt;
+    return DeploymentError{path + " can be read or changed by others than its owner; run: chmod 600 " + path};
 }
 
 } // namespace protocol

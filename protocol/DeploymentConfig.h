@@ -4,6 +4,7 @@
 #include "Scrambler.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -31,5 +32,10 @@ struct DeploymentError {
 std::variant<DeploymentConfig, DeploymentError> loadDeploymentConfig(const std::string &path);
 std::variant<DeploymentConfig, DeploymentError> parseDeploymentConfig(std::string_view text,
                                                                       const std::string &pathForMessages);
+
+// The file holds the scrambler constants, keys and credentials: a program refuses to start while
+// its group or others may read or change it. The error names the file and the command that
+// mends it; nothing when the permissions hold or the file is missing (the loader names that).
+std::optional<DeploymentError> deploymentPermissionError(const std::string &path);
 
 } // namespace protocol

@@ -1,8 +1,8 @@
 #include "ErrorReport.h"
 
 #include "DeploymentConfig.h"
+#include "OwnerOnlyFile.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 
@@ -29,11 +29,9 @@ void writeLocalLog(const ErrorReportConfig &config, std::string_view errorText)
     const fs::path file = folder / (formatYyyymmddhhnnsszzz(config.clock ? config.clock() : Timestamp::now()) + ".log");
     std::string line(errorText);
     line += '\n';
-    // Two errors within one millisecond share the name; appending keeps both.
-    if (std::FILE *out = std::fopen(file.c_str(), "ab")) {
-        std::fwrite(line.data(), 1, line.size(), out);
-        std::fclose(out);
-    }
+    // Two errors within one millisecond share the name; appending keeps both. Error texts may
+    // name customers: owner-only.
+    writeOwnerOnly(file, line, WriteMode::Append);
 }
 
 void appendMember(std::string &json, std::string_view name, std::string_view value)

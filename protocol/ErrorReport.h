@@ -32,8 +32,8 @@ ErrorReportConfig errorReportConfigFor(const DeploymentConfig &deployment, std::
 // The configuration ReportProgramError(projectCode, errorText) uses; set once at start-up.
 void configureErrorReport(ErrorReportConfig config);
 
-// Writes errorText into log/<yyyymmddhhnnsszzz>.log and posts the error record to the service;
-// the reply and any failure are ignored. Never throws.
+// Writes errorText into log/<yyyymmddhhnnsszzz>.log (owner-only) and posts the error record to
+// the service; the reply and any failure are ignored. Never throws.
 void ReportProgramError(std::string_view projectCode, std::string_view errorText) noexcept;
 void ReportProgramError(const ErrorReportConfig &config, std::string_view projectCode,
                         std::string_view errorText) noexcept;

@@ -1,6 +1,7 @@
 #include "Trace.h"
 
-#include <cstdio>
+#include "OwnerOnlyFile.h"
+
 #include <mutex>
 
 namespace protocol {
@@ -49,10 +50,8 @@ void Trace(std::string_view text) noexcept
         line.append(text);
         line += '\n';
         // Appending gives the same file as reading it whole and writing it back with one more line.
-        if (std::FILE *file = std::fopen(s.path.c_str(), "ab")) {
-            std::fwrite(line.data(), 1, line.size(), file);
-            std::fclose(file);
-        }
+        // Requests and replies name cards and customers: the file is its owner's alone.
+        writeOwnerOnly(s.path, line, WriteMode::Append);
     } catch (...) {
         // Tracing must never disturb the caller.
     }

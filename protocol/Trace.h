@@ -16,7 +16,8 @@ using TimestampFormatter = std::function<std::string(const Timestamp &)>;
 void configureTrace(std::string path, bool enabled, TimestampFormatter formatter = {});
 bool traceEnabled();
 
-// Appends "<date time> <text>" as one line when the trace switch is on. Never throws.
+// Appends "<date time> <text>" as one line when the trace switch is on; the file is owner-only
+// (0600). Never throws.
 // Callers never pass secrets (passwords, keys, scrambler constants, proxy credentials).
 void Trace(std::string_view text) noexcept;
 

@@ -48,7 +48,9 @@ write_demo_program_folder() {
   local folder=$1 host=$2 project=${3:-220100} terminal=${4:-SHOP00001}
   mkdir -p "$folder/Settings" "$folder/log" "$folder/db" "$folder/images" "$folder/settings"
   # The demo constants come from the one demo file that the reference service reads too.
-  sed "s/^Host=.*/Host=$host/" "$REPO_ROOT/central/demo/Deployment.demo.ini" >"$folder/Settings/Deployment.ini"
+  # Owner-only from its first byte (both programs refuse it otherwise); a file left by an earlier
+  # run keeps its mode through the redirection, so it is tightened as well.
+  (umask 077 && sed "s/^Host=.*/Host=$host/" "$REPO_ROOT/central/demo/Deployment.demo.ini" >"$folder/Settings/Deployment.ini")
   chmod 600 "$folder/Settings/Deployment.ini"
   if [[ ! -f $folder/Settings/Settings.ini ]]; then
     cat >"$folder/Settings/Settings.ini" <<INI

@@ -1,8 +1,6 @@
 #include "SqliteDatabase.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <OwnerOnlyFile.h>
 
 namespace storage {
 namespace {
@@ -17,17 +15,13 @@ constexpr int kBusyTimeoutMs = 10000;
 // Bookings and customers' data: the file is its owner's alone. SQLite gives the -wal and -shm
 // files the permissions of the database file, so creating that owner-only covers them; files
 // left by an older, more open set-up are tightened too.
-void makeOwnerOnly(const std::string &path)
+void makeDatabaseOwnerOnly(const std::string &path)
 {
     if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0)
         return;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd >= 0) {
-        ::fchmod(fd, S_IRUSR | S_IWUSR);
-        ::close(fd);
-    }
-    for (const char *suffix : {"-wal", "-shm"})
-        ::chmod((path + suffix).c_str(), S_IRUSR | S_IWUSR);
+    protocol::makeOwnerOnly(path);
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+        protocol::tightenIfPresent(path + suffix);
 }
 
 } // namespace
@@ -109,7 +103,7 @@ std::string Statement::text(int column) const
 
 Database::Database(const std::string &path)
 {
-    makeOwnerOnly(path);
+    makeDatabaseOwnerOnly(path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = std::string("cannot open ") + path + ": "

@@ -1,6 +1,7 @@
 #include "CentralServer.h"
 #include "CentralTestSupport.h"
 #include "DemoData.h"
+#include "HttpRequest.h"
 #include "Store.h"
 
 #include "ReplyList.h"
@@ -480,6 +481,44 @@ TEST_F(HttpTest, oversizedHeadsAndBodiesAreRefused)
         EXPECT_EQ(reply.substr(0, std::string(c.status).size()), c.status) << c.label;
     }
     EXPECT_EQ(read(lookup("100001"), "CARDBALANCE"), "1250");
+}
+
+// A head is judged the same whether it arrives whole or cut by the network just after a CR: a head
+// at each limit passes, one byte or line more is refused.
+TEST(HttpHeadParser, headsAtTheLimitsPassEvenWhenCutAfterACarriageReturn)
+{
+    const HttpSizeLimits limits{64, 128, 4, 1000};
+    const std::string version = " HTTP/1.1";
+    const auto lineOf = [&](std::size_t length) {
+        return "GET /" + std::string(length - 5 - version.size(), 'a') + version;
+    };
+    // Header bytes count every header line with its line end.
+    const auto headerOf = [](std::size_t length) { return "X: " + std::string(length - 3 - 2, 'b') + "\r\n"; };
+    const std::string fourLines = "A: 1\r\nB: 2\r\nC: 3\r\nD: 4\r\n";
+    const struct {
+        const char *label;
+        std::string head;
+        int refusal; // 0: complete
+    } cases[] = {
+        {"request line at the limit", lineOf(64) + "\r\n\r\n", 0},
+        {"request line one byte over", lineOf(65) + "\r\n\r\n", 414},
+        {"header bytes at the limit", lineOf(20) + "\r\n" + headerOf(128) + "\r\n", 0},
+        {"header bytes one over", lineOf(20) + "\r\n" + headerOf(129) + "\r\n", 431},
+        {"header lines at the limit", lineOf(20) + "\r\n" + fourLines + "\r\n", 0},
+        {"one header line more", lineOf(20) + "\r\n" + fourLines + "E: 5\r\n\r\n", 431},
+    };
+    for (const auto &c : cases) {
+        const HttpHead whole = parseHttpHead(c.head, limits);
+        EXPECT_EQ(whole.status, c.refusal ? HttpHead::Status::Refused : HttpHead::Status::Complete) << c.label;
+        EXPECT_EQ(whole.refusal, c.refusal) << c.label;
+        // Every cut after a CR: not yet decided, or decided as the whole head is.
+        for (std::size_t cut = c.head.find('\r'); cut != std::string::npos; cut = c.head.find('\r', cut + 1)) {
+            const HttpHead part = parseHttpHead(std::string_view(c.head).substr(0, cut + 1), limits);
+            EXPECT_TRUE(part.status == HttpHead::Status::Incomplete
+                        || (part.status == whole.status && part.refusal == whole.refusal))
+                << c.label << ", cut after byte " << cut << ": refused " << part.refusal;
+        }
+    }
 }
 
 // Large form bodies come with "Expect: 100-continue"; the client waits for the interim reply.

@@ -1,5 +1,8 @@
 #include "ReceiptPainter.h"
 
+#include <OwnerOnlyFile.h>
+
+#include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPainter>
@@ -71,6 +74,11 @@ PageMetrics pageMetrics(const QPrinter &printer, int paperWidth, bool a4)
 
 bool paintReceipt(QPrinter &printer, const ReceiptPage &page, const QImage &logo)
 {
+    // A receipt names the card and its balance: a receipt file is made owner-only before the
+    // printer writes into it (the print engine keeps the permissions of a file that exists).
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && !protocol::makeOwnerOnly(QFile::encodeName(printer.outputFileName()).toStdString()))
+        return false;
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

@@ -23,8 +23,8 @@ std::unique_ptr<QPrinter> makeReceiptPrinter(const ReceiptPrinterChoice &choice)
 
 PageMetrics pageMetrics(const QPrinter &printer, int paperWidth, bool a4);
 
-// Draws one page and hands it to the spooler. False when the job could not begin; a job that
-// began is always ended.
+// Draws one page and hands it to the spooler, or into an owner-only PDF file. False when the job
+// could not begin; a job that began is always ended.
 bool paintReceipt(QPrinter &printer, const ReceiptPage &page, const QImage &logo);
 
 } // namespace devices

@@ -6,15 +6,21 @@
 #include <BarcodeHelper.h>
 #include <BookingBlock.h>
 #include <CardLookupService.h>
+#include <ConnectionTest.h>
 #include <ErrorReport.h>
 #include <LoadSettings.h>
 #include <RunningCentral.h>
 #include <ServiceClient.h>
+#include <TestSupport.h>
 #include <TokenForms.h>
 
+#include <sys/socket.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 
 namespace {
@@ -134,6 +140,98 @@ void bookings(CorpusWriter &out, const RunningCentral &central, const protocol::
     out.write("booking_reply", "error-code", "ERROR=17\r\n");
 }
 
+// A peer on 127.0.0.1 that keeps the bytes of each request as they arrive and answers "ok":
+// the terminal's requests exactly as the service reads them.
+class RequestRecorder {
+public:
+    std::string host() const { return "127.0.0.1:" + std::to_string(m_acceptor.port()); }
+    std::string last() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_requests.empty() ? std::string() : m_requests.back();
+    }
+
+private:
+    void record(int fd)
+    {
+        std::string bytes;
+        char chunk[4096];
+        for (;;) {
+            // The terminal's client states every body's length.
+            if (const std::size_t headEnd = bytes.find("\r\n\r\n"); headEnd != std::string::npos) {
+                const std::size_t field = bytes.find("Content-Length: ");
+                const std::size_t length =
+                    field < headEnd ? std::stoul(bytes.substr(field + std::strlen("Content-Length: "))) : 0;
+                if (bytes.size() >= headEnd + 4 + length)
+                    break;
+            }
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                break;
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_requests.push_back(bytes);
+        }
+        constexpr std::string_view kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+        ::send(fd, kOk.data(), kOk.size(), MSG_NOSIGNAL);
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requests;
+    // Last: its thread ends before the record goes.
+    protocol::testing::LoopbackAcceptor m_acceptor{[this](int fd) { record(fd); }};
+};
+
+// Each kind of request the terminal sends the service, plus the shapes of HTTP its client does not
+// use but a peer may: requests one after another on a connection, a wait for 100-continue and a
+// chunked body.
+void httpRequests(CorpusWriter &out, const protocol::Scrambler &scrambler)
+{
+    RequestRecorder recorder;
+    const protocol::testing::TempDir folder;
+    const auto seedDay = [] { return fuzz::kSeedDay; };
+
+    const terminal::CardLookupService lookups(recorder.host(), scrambler, protocol::ClientOptions{}, seedDay);
+    protocol::ServiceGet(lookups.url("220100", {"220100", "100001", "0000000000"}));
+    const std::string lookup = recorder.last();
+    out.write("http_request", "card-lookup", lookup);
+    out.write("http_request", "two-lookups", lookup + lookup);
+
+    protocol::ServicePost(terminal::settingsCallUrl(recorder.host(), scrambler, fuzz::kSeedDay,
+                                                    terminal::settingsTerminalBlock("SHOP00001", "220100",
+                                                                                    STAMPWISE_VERSION)),
+                          linesOf(kDemoSettings));
+    out.write("http_request", "settings-post", recorder.last());
+
+    const std::string block = transactions::bookingBlock(booking(100001, true, 1250, 500));
+    protocol::ServicePost(protocol::serviceUrl(recorder.host(), "/SW2012/Transact/Transact11.dll?"
+                                                                    + protocol::bookingStampedBlock(
+                                                                        scrambler, fuzz::kSeedDay, block)),
+                          {});
+    out.write("http_request", "booking-post", recorder.last());
+
+    protocol::ErrorReportConfig report;
+    report.programFolder = folder.path().string();
+    report.serviceHost = recorder.host();
+    report.apiKey = "Ab1+/Ab1+/Ab1+/Ab1+/Ab";
+    report.enabled = true;
+    report.clock = seedDay;
+    protocol::ReportProgramError(report, "220100", "EAccessViolation Access violation at 0x0040");
+    out.write("http_request", "error-report", recorder.last());
+
+    protocol::TestConnection(recorder.host(), protocol::ClientOptions{}, (folder.path() / "conn.txt").string());
+    out.write("http_request", "connection-test", recorder.last());
+
+    out.write("http_request", "expect-continue",
+              "POST /SW2012/Settings/settings4.dll/?id=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+              "Expect: 100-continue\r\nContent-Length: 11\r\n\r\nsound=0&x=1");
+    out.write("http_request", "chunked",
+              "POST /push/logtoserver.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+              "2\r\nok\r\n0\r\n\r\n");
+}
+
 void tokens(CorpusWriter &out, const protocol::Scrambler &scrambler)
 {
     out.write("token_decoder", "lookup-by-number",
@@ -206,6 +304,7 @@ int main(int argc, char **argv)
     tokens(out, scrambler);
     barcodes(out);
     files(out, central);
+    httpRequests(out, scrambler);
     std::printf("wrote %d seeds\n", out.count());
     return 0;
 }

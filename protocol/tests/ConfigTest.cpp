@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace protocol {
@@ -148,8 +149,34 @@ TEST(ProtocolDeploymentConfig, MissingFileIsAMessage)
     ASSERT_TRUE(std::holds_alternative<DeploymentError>(missing));
     EXPECT_NE(std::get<DeploymentError>(missing).message.find(dir.file("Deployment.ini")), std::string::npos);
 
-    std::ofstream(dir.file("Deployment.ini")) << validDeployment();
+    testing::writeDeploymentFile(dir.file("Deployment.ini"), validDeployment());
     EXPECT_TRUE(std::holds_alternative<DeploymentConfig>(loadDeploymentConfig(dir.file("Deployment.ini"))));
+}
+
+TEST(ProtocolDeploymentConfig, FileOpenToGroupOrOthersIsRefusedWithTheMendingCommand)
+{
+    const testing::TempDir dir;
+    const std::string path = dir.file("Deployment.ini");
+    EXPECT_FALSE(deploymentPermissionError(path)) << "a missing file is the loader's to name";
+    testing::writeDeploymentFile(path, validDeployment());
+
+    const struct {
+        std::filesystem::perms mode;
+        bool refused;
+    } cases[] = {
+        {std::filesystem::perms(0600), false}, {std::filesystem::perms(0400), false},
+        {std::filesystem::perms(0640), true},  {std::filesystem::perms(0620), true},
+        {std::filesystem::perms(0604), true},  {std::filesystem::perms(0602), true},
+        {std::filesystem::perms(0610), true},
+    };
+    for (const auto &c : cases) {
+        std::filesystem::permissions(path, c.mode, std::filesystem::perm_options::replace);
+        const std::optional<DeploymentError> error = deploymentPermissionError(path);
+        EXPECT_EQ(error.has_value(), c.refused) << std::oct << static_cast<int>(c.mode);
+        if (error) {
+            EXPECT_NE(error->message.find("chmod 600 " + path), std::string::npos) << error->message;
+        }
+    }
 }
 
 } // namespace

@@ -122,6 +122,14 @@ bool fileExists(const std::filesystem::path &path)
     return std::filesystem::exists(path, ignored);
 }
 
+void writeDeploymentFile(const std::filesystem::path &path, const std::string &text)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+}
+
 LocalServer::LocalServer()
 {
     (void)kProxyEnvironmentCleared;

@@ -34,6 +34,10 @@ private:
 std::string readFile(const std::filesystem::path &path);
 bool fileExists(const std::filesystem::path &path);
 
+// Writes a Deployment.ini as an installation keeps it: owner-only (0600), else the programs
+// refuse to start. Creates the folder when missing.
+void writeDeploymentFile(const std::filesystem::path &path, const std::string &text);
+
 // An in-process HTTP server on 127.0.0.1 and a free port. Register handlers on server(),
 // then start().
 class LocalServer {

@@ -15,7 +15,11 @@ StartupOutcome runStartup(const ProgramFolder &folder)
 {
     StartupOutcome outcome;
 
-    auto loaded = protocol::loadDeploymentConfig(folder.deploymentFile().toStdString());
+    // A deployment file others may read is refused before anything of it is used.
+    const std::string deploymentFile = folder.deploymentFile().toStdString();
+    const auto openToOthers = protocol::deploymentPermissionError(deploymentFile);
+    auto loaded = openToOthers ? std::variant<protocol::DeploymentConfig, protocol::DeploymentError>(*openToOthers)
+                               : protocol::loadDeploymentConfig(deploymentFile);
     if (const auto *error = std::get_if<protocol::DeploymentError>(&loaded)) {
         outcome.status = StartupOutcome::Status::DeploymentInvalid;
         outcome.message = QString::fromStdString(error->message);

@@ -18,7 +18,8 @@ namespace terminal {
 struct StartupOutcome {
     enum class Status {
         Ready,
-        DeploymentInvalid, // Settings/Deployment.ini missing or wrong: names the file and the key
+        DeploymentInvalid, // Settings/Deployment.ini missing, wrong or open to others: names the file and
+                           // the key or the command that mends it
         NoConnection,      // the connectivity test failed
         InvalidProject,    // the station's file has no valid project or terminal code
         SettingsFailed,    // the settings call failed or named no valid project (error 1025)

@@ -1,18 +1,14 @@
 #include "SqliteBookingJournal.h"
 
+#include <OwnerOnlyFile.h>
 #include <SqliteDatabase.h>
 #include <Trace.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <system_error>
 
 namespace transactions {
 namespace {
 
-constexpr mode_t kOwnerOnly = 0600;
 constexpr char kTimeFormat[] = "yyyy-MM-ddTHH:mm:ss";
 
 constexpr const char *kSchema = "CREATE TABLE IF NOT EXISTS bookings ("
@@ -44,27 +40,6 @@ QString timeText(const QDateTime &time)
     return time.toString(QString::fromLatin1(kTimeFormat));
 }
 
-// The file and its companions exist owner-only before SQLite opens them; SQLite gives the WAL
-// and shared-memory files it creates the database file's permissions. Links are not followed.
-bool makeOwnerOnly(const std::filesystem::path &file)
-{
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
-    if (fd < 0)
-        return false;
-    const bool tightened = ::fchmod(fd, kOwnerOnly) == 0;
-    ::close(fd);
-    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
-        const int companion = ::open((file.string() + suffix).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (companion >= 0) {
-            ::fchmod(companion, kOwnerOnly);
-            ::close(companion);
-        }
-    }
-    return tightened;
-}
-
 JournalEntry entryOf(const storage::Statement &row)
 {
     JournalEntry e;
@@ -88,7 +63,10 @@ SqliteBookingJournal::SqliteBookingJournal(const std::filesystem::path &file, co
     : m_onFirstFailure(std::move(onFirstFailure)), m_limits(limits)
 {
     try {
-        if (!makeOwnerOnly(file))
+        // Owner-only before SQLite opens it; the database gives its companions the same.
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        if (!protocol::makeOwnerOnly(file))
             throw storage::DatabaseError("cannot create " + file.string() + " owner-only");
         auto db = std::make_unique<storage::Database>(file.string());
         db->exec("PRAGMA journal_mode = WAL");

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
+
 using namespace devices;
 using devices::receipt_testing::FakeCatalog;
 using framework::TPDialog;
@@ -244,6 +246,27 @@ private slots:
         component->setReceiptPrinter({out.filePath(QStringLiteral("r.pdf")), 800});
         component->PrintReceipt();
         QCOMPARE(printed.count(), 1);
+    }
+
+    void receiptFilesAreOwnerOnly()
+    {
+        ProgramFolderFixture folder;
+        prepareFolder(folder);
+        QTemporaryDir out;
+        auto component = makeComponent(folder, std::make_shared<FakeCatalog>(), "123456", 2);
+        QSignalSpy printed(component.get(), &TfrmThermalPrinter::receiptPrinted);
+        // A new file, and one an older version left readable by everyone.
+        const QString fresh = out.filePath(QStringLiteral("new.pdf"));
+        const QString earlier = out.filePath(QStringLiteral("earlier.pdf"));
+        QFile(earlier).open(QIODevice::WriteOnly);
+        std::filesystem::permissions(earlier.toStdString(), std::filesystem::perms(0644));
+        for (const QString &pdf : {fresh, earlier}) {
+            component->setReceiptPrinter({pdf, 800});
+            component->PrintReceipt();
+            QVERIFY2(!receipt_testing::pdfText(pdf).isEmpty(), qPrintable(pdf));
+            QCOMPARE(std::filesystem::status(pdf.toStdString()).permissions(), std::filesystem::perms(0600));
+        }
+        QCOMPARE(printed.count(), 2);
     }
 
     void aPathIsAPdfFileOnlyBehindTheDemonstrationSwitch()

@@ -66,10 +66,11 @@ protected:
         });
         m_server.start();
         const std::filesystem::path home = m_dir.path() / "terminal";
-        writeFile(home / "Settings/Deployment.ini",
-                  "[Service]\nHost=" + m_server.host()
-                      + "\n[Scrambler]\nStart=1846273\nMultiplier=3141592653\nAddend=271828\n"
-                        "[Barcode]\nCardKey=739150284617302958416029375184\nVoucherKey=3A9F0C27E15B84D6F2A03C9E71B5D4\n");
+        protocol::testing::writeDeploymentFile(
+            home / "Settings/Deployment.ini",
+            "[Service]\nHost=" + m_server.host()
+                + "\n[Scrambler]\nStart=1846273\nMultiplier=3141592653\nAddend=271828\n"
+                  "[Barcode]\nCardKey=739150284617302958416029375184\nVoucherKey=3A9F0C27E15B84D6F2A03C9E71B5D4\n");
         writeFile(home / "Settings/Settings.ini", "ProjectCode=220100\nTerminalCode=SHOP00001\n[Debug]\nDebug=1\n");
         // The user's runtime folder, private as the terminal requires it.
         std::filesystem::create_directories(m_dir.path() / "run");

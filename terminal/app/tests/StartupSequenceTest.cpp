@@ -3,6 +3,7 @@
 #include "StartupSequence.h"
 
 #include <TestSupport.h>
+#include <ErrorReport.h>
 #include <Trace.h>
 
 #include <QFile>
@@ -19,6 +20,7 @@ namespace {
 using protocol::testing::LocalServer;
 using protocol::testing::readFile;
 using protocol::testing::TempDir;
+using protocol::testing::writeDeploymentFile;
 
 void writeFile(const std::filesystem::path &path, const std::string &text)
 {
@@ -31,6 +33,16 @@ std::string deploymentFor(const std::string &host)
     return "[Service]\nHost=" + host
         + "\n[Scrambler]\nStart=1846273\nMultiplier=3141592653\nAddend=271828\n"
           "[Barcode]\nCardKey=739150284617302958416029375184\nVoucherKey=3A9F0C27E15B84D6F2A03C9E71B5D4\n";
+}
+
+// A service that is reachable but whose settings call names no project.
+void answerWithoutTheProject(LocalServer &server)
+{
+    server.server().Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
+    server.server().Post("/SW2012/Settings/settings4.dll/", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("version=0\r\n", "text/plain");
+    });
+    server.start();
 }
 
 ProgramFolder folderOf(const TempDir &dir)
@@ -50,10 +62,51 @@ TEST(Startup, MissingDeploymentFileIsNamedAndNothingIsCalled)
 TEST(Startup, InvalidDeploymentKeyIsNamed)
 {
     TempDir dir;
-    writeFile(dir.path() / "Settings/Deployment.ini", "[Service]\nHost=127.0.0.1:1\n[Scrambler]\nStart=x\n");
+    writeDeploymentFile(dir.path() / "Settings/Deployment.ini", "[Service]\nHost=127.0.0.1:1\n[Scrambler]\nStart=x\n");
     const StartupOutcome outcome = runStartup(folderOf(dir));
     EXPECT_EQ(outcome.status, StartupOutcome::Status::DeploymentInvalid);
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("Start"))) << outcome.message.toStdString();
+}
+
+TEST(Startup, DeploymentFileTheGroupCanReadStopsTheStartWithTheMendingCommand)
+{
+    TempDir dir;
+    const std::filesystem::path deployment = dir.path() / "Settings/Deployment.ini";
+    writeDeploymentFile(deployment, deploymentFor("127.0.0.1:1"));
+    std::filesystem::permissions(deployment, std::filesystem::perms::group_read, std::filesystem::perm_options::add);
+    const StartupOutcome outcome = runStartup(folderOf(dir));
+    EXPECT_EQ(outcome.status, StartupOutcome::Status::DeploymentInvalid);
+    EXPECT_EQ(outcome.message.toStdString(), deployment.string() + " can be read or changed by others than its owner; "
+                                                 "run: chmod 600 " + deployment.string());
+    EXPECT_FALSE(outcome.deployment);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "conn.txt"));
+}
+
+TEST(Startup, TraceConnectionLogAndErrorLogsAreOwnerOnly)
+{
+    TempDir dir;
+    LocalServer server;
+    answerWithoutTheProject(server);
+    writeDeploymentFile(dir.path() / "Settings/Deployment.ini", deploymentFor(server.host()));
+    writeFile(dir.path() / "Settings/Settings.ini", "ProjectCode=220100\nTerminalCode=SHOP00001\n[Debug]\nDebug=1\n");
+    // Left readable by everyone by an older version: tightened when next written.
+    for (const char *name : {"debug.txt", "conn.txt"}) {
+        writeFile(dir.path() / name, "earlier\n");
+        std::filesystem::permissions(dir.path() / name, std::filesystem::perms(0644));
+    }
+
+    runStartup(folderOf(dir));
+    protocol::ReportProgramError("220100", "EAccessViolation card 100001");
+    protocol::configureTrace({}, false);
+
+    std::vector<std::filesystem::path> written{dir.path() / "debug.txt", dir.path() / "conn.txt"};
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path() / "log"))
+        written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 3u);
+    for (const std::filesystem::path &file : written) {
+        EXPECT_NE(readFile(file), "earlier\n") << file << " was not written";
+        EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600)) << file;
+    }
 }
 
 TEST(Startup, ClosedPortEndsWithTheNoConnectionMessage)
@@ -66,7 +119,8 @@ TEST(Startup, ClosedPortEndsWithTheNoConnectionMessage)
         server.start();
         closedPort = server.port();
     }
-    writeFile(dir.path() / "Settings/Deployment.ini", deploymentFor("127.0.0.1:" + std::to_string(closedPort)));
+    writeDeploymentFile(dir.path() / "Settings/Deployment.ini",
+                        deploymentFor("127.0.0.1:" + std::to_string(closedPort)));
     writeFile(dir.path() / "Settings/Settings.ini", "ProjectCode=220100\nTerminalCode=SHOP00001\n");
     const StartupOutcome outcome = runStartup(folderOf(dir));
     EXPECT_EQ(outcome.status, StartupOutcome::Status::NoConnection);
@@ -78,12 +132,8 @@ TEST(Startup, ReachableServiceWithoutTheProjectEndsWithError1025)
 {
     TempDir dir;
     LocalServer server;
-    server.server().Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
-    server.server().Post("/SW2012/Settings/settings4.dll/", [](const httplib::Request &, httplib::Response &res) {
-        res.set_content("version=0\r\n", "text/plain");
-    });
-    server.start();
-    writeFile(dir.path() / "Settings/Deployment.ini", deploymentFor(server.host()));
+    answerWithoutTheProject(server);
+    writeDeploymentFile(dir.path() / "Settings/Deployment.ini", deploymentFor(server.host()));
     writeFile(dir.path() / "Settings/Settings.ini",
               "ProjectCode=220100\nTerminalCode=SHOP00001\nlanguage=1\n[Debug]\nDebug=1\n");
     const StartupOutcome outcome = runStartup(folderOf(dir));

@@ -332,8 +332,8 @@ TfrmMain &MainWindowTest::startAgainst(const RunningCentral &central, const std:
     std::string deployment = central.deploymentText();
     if (!serviceHost.empty())
         deployment.replace(deployment.find(central.host()), central.host().size(), serviceHost);
-    ProgramFolderFixture::writeFile(m_folder->root() + QStringLiteral("/Settings/Deployment.ini"), deployment);
     const terminal::ProgramFolder folder(m_folder->root());
+    protocol::testing::writeDeploymentFile(folder.deploymentFile().toStdString(), deployment);
     m_startup = [folder] { return terminal::runStartup(folder); };
     // The demo project prints receipts: the settings dialog asks at start-up.
     whenShown<terminal::TfrmSettings>([](terminal::TfrmSettings *dialog) {
@@ -468,12 +468,13 @@ void MainWindowTest::settingsDialogAtStartupWhenAReceiptPrinterIsConfigured()
 void MainWindowTest::noConnectionShowsTheMessageAndEndsWithAnError()
 {
     // The real start-up against a loopback port nobody listens on.
-    ProgramFolderFixture::writeFile(m_folder->root() + QStringLiteral("/Settings/Deployment.ini"),
-                                    "[Service]\nHost=127.0.0.1:" + std::to_string(protocol::testing::closedLoopbackPort())
-                                        + "\n[Scrambler]\nStart=1846273\nMultiplier=3141592653\nAddend=271828\n"
-                                          "[Barcode]\nCardKey=739150284617302958416029375184\n"
-                                          "VoucherKey=3A9F0C27E15B84D6F2A03C9E71B5D4\n");
     const terminal::ProgramFolder folder(m_folder->root());
+    protocol::testing::writeDeploymentFile(
+        folder.deploymentFile().toStdString(),
+        "[Service]\nHost=127.0.0.1:" + std::to_string(protocol::testing::closedLoopbackPort())
+            + "\n[Scrambler]\nStart=1846273\nMultiplier=3141592653\nAddend=271828\n"
+              "[Barcode]\nCardKey=739150284617302958416029375184\n"
+              "VoucherKey=3A9F0C27E15B84D6F2A03C9E71B5D4\n");
     m_startup = [folder] { return terminal::runStartup(folder); };
     TPDialog::setNextAnswer(framework::mrOk);
     TfrmMain &window = start();

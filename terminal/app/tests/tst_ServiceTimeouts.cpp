@@ -151,9 +151,8 @@ TfrmMain &ServiceTimeoutsTest::start()
     m_folder->writeSettings(kStationFile + ("printer=" + receipt.toStdString() + "\r\n"));
     std::string deployment = m_central->deploymentText();
     deployment.replace(deployment.find(m_central->host()), m_central->host().size(), m_relay->host());
-    ProgramFolderFixture::writeFile(m_folder->root() + QStringLiteral("/Settings/Deployment.ini"), deployment);
-
     const terminal::ProgramFolder folder(m_folder->root());
+    protocol::testing::writeDeploymentFile(folder.deploymentFile().toStdString(), deployment);
     MainWindowEnvironment env(folder);
     env.startup = [folder] { return terminal::runStartup(folder); };
     env.clock = m_clock;
