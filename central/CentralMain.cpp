@@ -21,9 +21,10 @@ int usageError(const std::string &message)
     return 2;
 }
 
-// The deployment file holds the scrambler constants and the error-report key: only its owner may
-// read it. Empty when that holds (or the file is missing: the loader names that).
-std::string deploymentAccessProblem(const std::string &path)
+// The deployment file holds the scrambler constants and the error-report key, the key file the
+// service's private key: only their owner may read them. Empty when that holds (or the file is
+// missing: the loader names that).
+std::string ownerOnlyProblem(const std::string &path)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
@@ -44,7 +45,7 @@ int runStampcentral(int argc, char **argv)
         return 0;
     }
 
-    if (const std::string problem = deploymentAccessProblem(options.deployment); !problem.empty()) {
+    if (const std::string problem = ownerOnlyProblem(options.deployment); !problem.empty()) {
         std::fprintf(stderr, "stampcentral: %s\n", problem.c_str());
         return 2;
     }
@@ -72,6 +73,21 @@ int runStampcentral(int argc, char **argv)
         return 1;
     }
 
+    HttpServerOptions serverOptions;
+    if (!options.certificate.empty()) {
+        if (const std::string problem = ownerOnlyProblem(options.key); !problem.empty()) {
+            std::fprintf(stderr, "stampcentral: %s\n", problem.c_str());
+            return 1;
+        }
+        auto loaded = TlsContext::load(options.certificate, options.key);
+        if (const auto *error = std::get_if<std::string>(&loaded)) {
+            std::fprintf(stderr, "stampcentral: %s\n", error->c_str());
+            return 1;
+        }
+        serverOptions.tls = std::get<std::shared_ptr<const TlsContext>>(std::move(loaded));
+        std::printf("serving HTTPS with the certificate %s\n", options.certificate.c_str());
+    }
+
     // Signals are taken by one waiting thread, which stops the server outside any signal handler.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -81,7 +97,7 @@ int runStampcentral(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     StorePool pool(options.database);
-    CentralServer server(pool, config);
+    CentralServer server(pool, config, serverOptions);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::fprintf(stderr, "stampcentral: %s\n", server.error().c_str());

@@ -130,6 +130,7 @@ TEST(ProtocolDeploymentConfig, EachFaultNamesFileAndKey)
         {"Key=Ab1+/Ab1+/Ab1+/Ab1+/Ab", "", "[ErrorReport] Key"},
         {"Key=Ab1+/Ab1+/Ab1+/Ab1+/Ab", "Key=Ab1+/Ab1+/Ab1+/Ab1+/A", "[ErrorReport] Key"},
         {"Key=Ab1+/Ab1+/Ab1+/Ab1+/Ab", "Key=Ab1+/Ab1+/Ab1+/Ab1+/A=", "[ErrorReport] Key"},
+        {"Host=svc.example:8080", "Host=ftp://svc.example", "[Service] Host"},
     };
     for (const Case &c : cases) {
         const auto result = parseDeploymentConfig(withLine(c.line, c.replacement), std::string(kPath));
@@ -150,6 +151,24 @@ TEST(ProtocolDeploymentConfig, MissingFileIsAMessage)
 
     std::ofstream(dir.file("Deployment.ini")) << validDeployment();
     EXPECT_TRUE(std::holds_alternative<DeploymentConfig>(loadDeploymentConfig(dir.file("Deployment.ini"))));
+}
+
+// A relative CA bundle sits beside Deployment.ini, wherever the program was started from.
+TEST(ProtocolDeploymentConfig, CaFileIsTakenFromTheFolderOfTheFile)
+{
+    const testing::TempDir dir;
+    const std::string path = dir.file("Deployment.ini");
+    const std::string https = withLine("Host=svc.example:8080", "Host=https://svc.example:8443\nCaFile=ca.pem");
+    std::ofstream(path) << https;
+    const auto unreadable = loadDeploymentConfig(path);
+    ASSERT_TRUE(std::holds_alternative<DeploymentError>(unreadable));
+    EXPECT_NE(std::get<DeploymentError>(unreadable).message.find("[Service] CaFile"), std::string::npos);
+
+    std::ofstream(dir.file("ca.pem")) << "-----BEGIN CERTIFICATE-----\n";
+    const auto loaded = loadDeploymentConfig(path);
+    ASSERT_TRUE(std::holds_alternative<DeploymentConfig>(loaded)) << std::get<DeploymentError>(loaded).message;
+    EXPECT_EQ(std::get<DeploymentConfig>(loaded).serviceHost, "https://svc.example:8443");
+    EXPECT_EQ(std::get<DeploymentConfig>(loaded).caFile, dir.file("ca.pem"));
 }
 
 } // namespace
