@@ -3,6 +3,7 @@
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <array>
 #include <climits>
@@ -58,11 +59,17 @@ std::variant<std::shared_ptr<const TlsContext>, std::string> TlsContext::load(co
     SSL_CTX_set_default_passwd_cb(ctx, &noPassPhrase);
     if (SSL_CTX_use_certificate_chain_file(ctx, certificateFile.c_str()) != 1)
         return "cannot load the certificate " + certificateFile + ": " + openSslError("unreadable");
-    if (SSL_CTX_use_PrivateKey_file(ctx, keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
+    const std::string mismatch = "the key " + keyFile + " does not belong to the certificate " + certificateFile;
+    if (SSL_CTX_use_PrivateKey_file(ctx, keyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
+        if (ERR_GET_REASON(ERR_peek_last_error()) == X509_R_KEY_VALUES_MISMATCH) {
+            ERR_clear_error();
+            return mismatch;
+        }
         return "cannot load the key " + keyFile + ": " + openSslError("unreadable");
+    }
     if (SSL_CTX_check_private_key(ctx) != 1) {
         ERR_clear_error();
-        return "the key " + keyFile + " does not belong to the certificate " + certificateFile;
+        return mismatch;
     }
     return std::shared_ptr<const TlsContext>(new TlsContext(std::move(impl)));
 }

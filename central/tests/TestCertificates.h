@@ -22,6 +22,7 @@ struct TestCertificates {
     std::string certificateFile; // the server's certificate
     std::string keyFile;         // the server's key, owner-only
     std::string otherKeyFile;    // a key that belongs to no certificate here
+    std::string lockedKeyFile;   // the server's key under a pass phrase
 };
 
 namespace detail {
@@ -84,14 +85,16 @@ inline Cert newCertificate(const char *commonName, EVP_PKEY *key, X509 *issuer, 
     return cert;
 }
 
-inline void writePem(const std::string &path, X509 *cert, EVP_PKEY *key)
+inline void writePem(const std::string &path, X509 *cert, EVP_PKEY *key, const char *passPhrase = nullptr)
 {
     std::FILE *file = std::fopen(path.c_str(), "wb");
     if (!file)
         throw std::runtime_error("cannot write " + path);
     ::chmod(path.c_str(), 0600);
     const bool ok = cert ? PEM_write_X509(file, cert) == 1
-                         : PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+                         : PEM_write_PrivateKey(file, key, passPhrase ? EVP_aes_128_cbc() : nullptr, nullptr, 0,
+                                                nullptr, const_cast<char *>(passPhrase))
+                               == 1;
     std::fclose(file);
     if (!ok)
         throw std::runtime_error("cannot write " + path);
@@ -99,7 +102,7 @@ inline void writePem(const std::string &path, X509 *cert, EVP_PKEY *key)
 
 } // namespace detail
 
-// Writes ca.pem, server.pem, server.key and other.key into folder.
+// Writes ca.pem, server.pem, server.key, other.key and locked.key into folder.
 inline TestCertificates makeTestCertificates(const std::string &folder)
 {
     using namespace detail;
@@ -109,11 +112,13 @@ inline TestCertificates makeTestCertificates(const std::string &folder)
     const Cert server = newCertificate("127.0.0.1", serverKey.get(), ca.get(), caKey.get(), 2, false);
     const Key otherKey = newKey();
 
-    TestCertificates files{folder + "/ca.pem", folder + "/server.pem", folder + "/server.key", folder + "/other.key"};
+    TestCertificates files{folder + "/ca.pem", folder + "/server.pem", folder + "/server.key", folder + "/other.key",
+                           folder + "/locked.key"};
     writePem(files.caFile, ca.get(), nullptr);
     writePem(files.certificateFile, server.get(), nullptr);
     writePem(files.keyFile, nullptr, serverKey.get());
     writePem(files.otherKeyFile, nullptr, otherKey.get());
+    writePem(files.lockedKeyFile, nullptr, serverKey.get(), "pass phrase");
     return files;
 }
 
