@@ -250,9 +250,7 @@ struct HttpServer::Impl {
     {
         if (!c.tls)
             return readFrom(fd, c.in, true);
-        const std::size_t cap = options.sizes.requestLine + options.sizes.headerBytes + options.sizes.body;
-        if (c.in.size() >= cap)
-            return true; // the parser refuses it
+        // Bounded like a plain read: what one call reads decrypts to no more than it was.
         std::string encrypted;
         const bool open = readFrom(fd, encrypted, true);
         if (!encrypted.empty() && c.idle && c.in.empty()) {
