@@ -76,15 +76,18 @@ protected:
             + protocol::cardLookupToken(scrambler, fixedNow(), "220100", "220100", "100001", protocol::kNoCardCode);
     }
 
-    std::string lookupUrl(const std::string &serviceHost) const { return protocol::serviceUrl(serviceHost, lookupTarget()); }
+    std::string lookupUrl(const std::string &serviceHost) const
+    {
+        return protocol::serviceUrl(serviceHost, lookupTarget());
+    }
 
     std::string bookingUrl(const std::string &serviceHost) const
     {
         BlockSpec purchase;
         purchase.value = 1250;
         purchase.balance = 1250;
-        return protocol::serviceUrl(serviceHost,
-                                    kTransactPath + protocol::bookingStampedBlock(scrambler, fixedNow(), blockText(purchase)));
+        const std::string token = protocol::bookingStampedBlock(scrambler, fixedNow(), blockText(purchase));
+        return protocol::serviceUrl(serviceHost, kTransactPath + token);
     }
 
     std::string balance()
