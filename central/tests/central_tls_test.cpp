@@ -1,8 +1,5 @@
 // The terminal's own client against the service over HTTPS, with certificates made for the test.
-#include "CentralServer.h"
 #include "CentralTestSupport.h"
-#include "DemoData.h"
-#include "Store.h"
 #include "TestCertificates.h"
 
 #include "ConnectionTest.h"
@@ -14,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <thread>
 
 using namespace central;
 using namespace central::testing;
@@ -32,12 +27,6 @@ protected:
     void SetUp() override
     {
         m_files = makeTestCertificates(m_dir.path().string());
-        {
-            Store store(m_dir.file("central.db"));
-            store.createSchema();
-            seedDemoData(store, fixedNow());
-        }
-        m_pool = std::make_unique<StorePool>(m_dir.file("central.db"));
         ServiceConfig config;
         config.scrambler = kConstants;
         config.clock = fixedNow;
@@ -45,17 +34,8 @@ protected:
         auto tls = TlsContext::load(m_files.certificateFile, m_files.keyFile);
         ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const TlsContext>>(tls)) << std::get<std::string>(tls);
         options.tls = std::get<std::shared_ptr<const TlsContext>>(tls);
-        m_server = std::make_unique<CentralServer>(*m_pool, config, options);
-        m_port = m_server->bind("127.0.0.1", 0);
-        ASSERT_GT(m_port, 0);
-        m_thread = std::thread([this] { m_server->run(); });
-    }
-
-    void TearDown() override
-    {
-        m_server->stop();
-        if (m_thread.joinable())
-            m_thread.join();
+        m_service = std::make_unique<SeededService>(m_dir.file("central.db"), config, options);
+        m_port = m_service->port();
     }
 
     virtual HttpServerOptions serverOptions() const { return {}; }
@@ -98,9 +78,7 @@ protected:
 
     TempDir m_dir;
     TestCertificates m_files;
-    std::unique_ptr<StorePool> m_pool;
-    std::unique_ptr<CentralServer> m_server;
-    std::thread m_thread;
+    std::unique_ptr<SeededService> m_service;
     int m_port = 0;
 };
 
