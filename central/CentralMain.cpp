@@ -33,7 +33,7 @@ int runStampcentral(int argc, char **argv)
         return 0;
     }
 
-    if (const auto open = protocol::deploymentPermissionError(options.deployment)) {
+    if (const auto open = protocol::secretFilePermissionError(options.deployment)) {
         std::fprintf(stderr, "stampcentral: %s\n", open->message.c_str());
         return 2;
     }
@@ -61,6 +61,21 @@ int runStampcentral(int argc, char **argv)
         return 1;
     }
 
+    HttpServerOptions serverOptions;
+    if (!options.certificate.empty()) {
+        if (const auto open = protocol::secretFilePermissionError(options.key)) {
+            std::fprintf(stderr, "stampcentral: %s\n", open->message.c_str());
+            return 1;
+        }
+        auto loaded = TlsContext::load(options.certificate, options.key);
+        if (const auto *error = std::get_if<std::string>(&loaded)) {
+            std::fprintf(stderr, "stampcentral: %s\n", error->c_str());
+            return 1;
+        }
+        serverOptions.tls = std::get<std::shared_ptr<const TlsContext>>(std::move(loaded));
+        std::printf("serving HTTPS with the certificate %s\n", options.certificate.c_str());
+    }
+
     // Signals are taken by one waiting thread, which stops the server outside any signal handler.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -70,7 +85,7 @@ int runStampcentral(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     StorePool pool(options.database);
-    CentralServer server(pool, config);
+    CentralServer server(pool, config, serverOptions);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::fprintf(stderr, "stampcentral: %s\n", server.error().c_str());

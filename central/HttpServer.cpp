@@ -71,8 +71,9 @@ struct Connection {
     std::string in;
     std::optional<HttpHead> head; // of the request being read, once complete
     bool idle = true;             // no byte of the next request yet
-    std::string out;
+    std::string out; // bytes for the socket (encrypted on a TLS connection)
     std::size_t sent = 0;
+    std::unique_ptr<TlsSession> tls; // null on a plain connection
     bool keepAlive = false;
     bool inputEnded = false; // the client will send nothing more (it may still read)
     bool lingerAfterWrite = false;
@@ -84,6 +85,7 @@ struct Job {
     std::uint64_t id;
     HttpRequest request;
     std::string remote;
+    bool workerSends; // plain connection: the worker may write the reply to the socket itself
 };
 
 struct Done {
@@ -180,9 +182,13 @@ struct HttpServer::Impl {
             const bool keepAlive = job.request.keepAlive();
             std::string response = httpResponse(reply.status, reply.body, keepAlive);
             // The loop leaves a working connection alone (it is not even watched), so the worker
-            // may send the reply itself: the client has it without waiting for the loop's turn.
-            const ssize_t n = ::send(job.fd, response.data(), response.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            const std::size_t sent = n > 0 ? static_cast<std::size_t>(n) : 0;
+            // may send a plain reply itself: the client has it without waiting for the loop's turn.
+            // A TLS session belongs to the loop, which encrypts the reply.
+            std::size_t sent = 0;
+            if (job.workerSends) {
+                const ssize_t n = ::send(job.fd, response.data(), response.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                sent = n > 0 ? static_cast<std::size_t>(n) : 0;
+            }
             {
                 const std::lock_guard doneLock(doneMutex);
                 done.push_back({job.fd, job.id, std::move(response), sent, keepAlive});
@@ -207,6 +213,8 @@ struct HttpServer::Impl {
             c.id = nextId++;
             c.remote = peerAddress(fd);
             c.deadline = SteadyClock::now() + options.idleTimeout;
+            if (options.tls)
+                c.tls = std::make_unique<TlsSession>(*options.tls);
             epoll_event event{};
             event.events = EPOLLIN;
             event.data.fd = fd;
@@ -236,6 +244,63 @@ struct HttpServer::Impl {
         return true;
     }
 
+    // Reads into the connection's request bytes, through its TLS session if it has one; false
+    // when the client closed or the connection failed.
+    bool receive(int fd, Connection &c)
+    {
+        if (!c.tls)
+            return readFrom(fd, c.in, true);
+        // Bounded like a plain read: what one call reads decrypts to no more than it was.
+        std::string encrypted;
+        const bool open = readFrom(fd, encrypted, true);
+        if (!encrypted.empty() && c.idle && c.in.empty()) {
+            // A handshake under way is a request under way: it runs on the request deadline.
+            c.idle = false;
+            c.deadline = SteadyClock::now() + options.requestDeadline;
+        }
+        const TlsSession::Status status = c.tls->receive(encrypted, c.in);
+        queueTlsOutput(fd, c);
+        if (status == TlsSession::Status::Failed) {
+            // Hand the client its alert if the socket takes it at once; the connection is done.
+            c.out.erase(0, c.sent);
+            c.sent = 0;
+            ::send(fd, c.out.data(), c.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            c.out.clear();
+            return false;
+        }
+        return open && status == TlsSession::Status::Open;
+    }
+
+    // Handshake records and early answers of a TLS session wait in the connection's output; the
+    // loop sends them when the socket is writable.
+    void queueTlsOutput(int fd, Connection &c)
+    {
+        std::string bytes = c.tls->takeOutput();
+        if (bytes.empty())
+            return;
+        c.out += bytes;
+        if (c.state == Connection::State::Reading)
+            watch(fd, EPOLLIN | EPOLLOUT);
+    }
+
+    // Sends what of the output the socket takes now; false when the connection failed.
+    bool sendPending(int fd, Connection &c)
+    {
+        while (c.sent < c.out.size()) {
+            const ssize_t n = ::send(fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+            if (n > 0) {
+                c.sent += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return true;
+            if (n < 0 && errno == EINTR)
+                continue;
+            return false;
+        }
+        return true;
+    }
+
     void refuse(int fd, Connection &c, int status)
     {
         c.in.clear();
@@ -248,8 +313,18 @@ struct HttpServer::Impl {
     void startWriting(int fd, Connection &c, std::string response, std::size_t sent = 0)
     {
         c.state = Connection::State::Writing;
-        c.out = std::move(response);
-        c.sent = sent;
+        if (c.tls) {
+            // Output of the session still unsent (its tickets, say) goes first.
+            c.out.erase(0, c.sent);
+            c.sent = 0;
+            c.tls->send(response);
+            if (!c.keepAlive)
+                c.tls->close();
+            c.out += c.tls->takeOutput();
+        } else {
+            c.out = std::move(response);
+            c.sent = sent;
+        }
         c.deadline = SteadyClock::now() + options.writeDeadline;
         flush(fd, c);
     }
@@ -270,13 +345,19 @@ struct HttpServer::Impl {
             if (head.status == HttpHead::Status::Refused)
                 return refuse(fd, c, head.refusal);
             c.head = std::move(head);
-            if (c.head->request.expectsContinue() && c.in.size() < c.head->headLength + c.head->bodyLength)
-                ::send(fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+            if (c.head->request.expectsContinue() && c.in.size() < c.head->headLength + c.head->bodyLength) {
+                if (c.tls) {
+                    c.tls->send(kContinue);
+                    queueTlsOutput(fd, c);
+                } else {
+                    ::send(fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+                }
+            }
         }
         const std::size_t total = c.head->headLength + c.head->bodyLength;
         if (c.in.size() < total)
             return;
-        Job job{fd, c.id, std::move(c.head->request), c.remote};
+        Job job{fd, c.id, std::move(c.head->request), c.remote, !c.tls};
         job.request.body = c.in.substr(c.head->headLength, c.head->bodyLength);
         c.in.erase(0, total);
         c.head.reset();
@@ -293,19 +374,12 @@ struct HttpServer::Impl {
 
     void flush(int fd, Connection &c)
     {
-        while (c.sent < c.out.size()) {
-            const ssize_t n = ::send(fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
-            if (n > 0) {
-                c.sent += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                return watch(fd, EPOLLOUT);
-            if (n < 0 && errno == EINTR)
-                continue;
+        if (!sendPending(fd, c))
             return close(fd);
-        }
+        if (c.sent < c.out.size())
+            return watch(fd, EPOLLOUT);
         c.out.clear();
+        c.sent = 0;
         if (c.lingerAfterWrite) {
             // Closing with unread input would reset the connection and could lose the reply.
             ::shutdown(fd, SHUT_WR);
@@ -330,8 +404,18 @@ struct HttpServer::Impl {
         Connection &c = found->second;
         switch (c.state) {
         case Connection::State::Reading: {
+            if (!c.out.empty()) {
+                // TLS output waiting while the request comes in.
+                if (!sendPending(fd, c))
+                    return close(fd);
+                if (c.sent == c.out.size()) {
+                    c.out.clear();
+                    c.sent = 0;
+                    watch(fd, EPOLLIN);
+                }
+            }
             // A client may end its side right after the request: answer what came first.
-            c.inputEnded = !readFrom(fd, c.in, true);
+            c.inputEnded = !receive(fd, c);
             const std::uint64_t id = c.id;
             processInput(fd, c);
             const auto still = connections.find(fd);
@@ -386,7 +470,8 @@ struct HttpServer::Impl {
                 due.push_back(fd);
         for (int fd : due) {
             Connection &c = connections[fd];
-            if (c.state == Connection::State::Reading && !c.idle)
+            // A TLS handshake that did not finish has no channel for the answer.
+            if (c.state == Connection::State::Reading && !c.idle && (!c.tls || c.tls->handshakeDone()))
                 refuse(fd, c, 408);
             else
                 close(fd);

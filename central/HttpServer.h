@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HttpRequest.h"
+#include "Tls.h"
 
 #include <chrono>
 #include <cstddef>
@@ -22,12 +23,14 @@ struct HttpServerOptions {
     // Threads that run handlers; 0: four per processor, at least 16. Writers wait for the commit
     // they joined, so more workers let more bookings share one commit.
     unsigned workers = 0;
+    // HTTPS on every connection when set; the deadlines and limits above cover the handshake too.
+    std::shared_ptr<const TlsContext> tls;
 };
 
-// A small HTTP/1.1 server. One event-loop thread reads and writes every connection without
-// blocking and enforces the deadlines and size limits, so idle or slow clients hold no worker;
-// only complete requests reach the worker threads that run the handler. stop() ends run() at
-// once, whatever the clients do.
+// A small HTTP/1.1 server, plain or over TLS. One event-loop thread reads and writes every
+// connection without blocking (TLS included) and enforces the deadlines and size limits, so idle
+// or slow clients hold no worker; only complete requests reach the worker threads that run the
+// handler. stop() ends run() at once, whatever the clients do.
 class HttpServer {
 public:
     using Handler = std::function<Reply(const HttpRequest &request, const std::string &remote)>;

@@ -59,10 +59,20 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string> 
             if (!takeValue() || value.empty())
                 return OptionsError{"--deployment needs a file name"};
             options.deployment = value;
+        } else if (name == "--cert") {
+            if (!takeValue() || value.empty())
+                return OptionsError{"--cert needs a file name"};
+            options.certificate = value;
+        } else if (name == "--key") {
+            if (!takeValue() || value.empty())
+                return OptionsError{"--key needs a file name"};
+            options.key = value;
         } else {
             return OptionsError{"unknown option: " + args[i]};
         }
     }
+    if (options.certificate.empty() != options.key.empty())
+        return OptionsError{"--cert and --key go together"};
     return options;
 }
 
@@ -73,6 +83,8 @@ std::string usageText()
            "  --db FILE            SQLite database (default stampcentral.db; created when missing)\n"
            "  --deployment FILE    Deployment.ini with the [Scrambler] constants\n"
            "                       (default Settings/Deployment.ini)\n"
+           "  --cert FILE          serve HTTPS with this PEM certificate (chain); needs --key\n"
+           "  --key FILE           the certificate's PEM private key, without pass phrase, owner-only\n"
            "  --seed               create the demo projects and cards when the database has none\n"
            "  --help               show this text\n";
 }

@@ -11,6 +11,8 @@ struct Options {
     int port = 8080;
     std::string database = "stampcentral.db";
     std::string deployment = "Settings/Deployment.ini";
+    std::string certificate; // --cert and --key: serve HTTPS; both or neither
+    std::string key;
     bool seed = false;
     bool help = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 
@@ -75,6 +76,14 @@ bool isReportKey(std::string_view key)
 
 } // namespace
 
+bool hostHasHttpScheme(std::string_view host)
+{
+    const auto startsWith = [host](std::string_view scheme) {
+        return host.size() >= scheme.size() && equalsIgnoringCase(host.substr(0, scheme.size()), scheme);
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
 std::variant<DeploymentConfig, DeploymentError> parseDeploymentConfig(std::string_view text,
                                                                       const std::string &pathForMessages)
 {
@@ -83,6 +92,9 @@ std::variant<DeploymentConfig, DeploymentError> parseDeploymentConfig(std::strin
     Reader r{config.file, pathForMessages, std::nullopt};
 
     config.serviceHost = r.required("Service", "Host");
+    if (config.serviceHost.find("://") != std::string::npos && !hostHasHttpScheme(config.serviceHost))
+        r.fail("Service", "Host", "must be host[:port], http://host[:port] or https://host[:port]");
+    config.caFile = config.file.value("Service", "CaFile").value_or("");
     config.scrambler.start = r.unsigned32("Scrambler", "Start");
     config.scrambler.multiplier = r.unsigned32("Scrambler", "Multiplier");
     config.scrambler.addend = r.unsigned32("Scrambler", "Addend");
@@ -106,10 +118,20 @@ std::variant<DeploymentConfig, DeploymentError> loadDeploymentConfig(const std::
     const auto text = readTextFile(path);
     if (!text)
         return DeploymentError{path + ": the file is missing or cannot be read"};
-    return parseDeploymentConfig(*text, path);
+    auto parsed = parseDeploymentConfig(*text, path);
+    auto *config = std::get_if<DeploymentConfig>(&parsed);
+    if (!config || config->caFile.empty())
+        return parsed;
+    const std::filesystem::path caFile(config->caFile);
+    if (caFile.is_relative())
+        config->caFile = (std::filesystem::path(path).parent_path() / caFile).string();
+    // Checked here so that start-up names the key rather than failing the connectivity test.
+    if (!readTextFile(config->caFile))
+        return DeploymentError{path + ": [Service] CaFile cannot be read"};
+    return parsed;
 }
 
-std::optional<DeploymentError> deploymentPermissionError(const std::string &path)
+std::optional<DeploymentError> secretFilePermissionError(const std::string &path)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)

@@ -27,6 +27,7 @@ ClientOptions clientOptionsFor(const DeploymentConfig &config)
     options.proxy = config.proxyHost;
     options.proxyUser = config.proxyUser;
     options.proxyPassword = config.proxyPassword;
+    options.caFile = config.caFile;
     return options;
 }
 
@@ -42,7 +43,7 @@ std::string ServicePost(const std::string &url, const std::vector<std::string> &
 
 std::string serviceUrl(std::string_view host, std::string_view pathAndToken)
 {
-    std::string url = "http://";
+    std::string url = hostHasHttpScheme(host) ? std::string() : std::string("http://");
     url += host;
     url += pathAndToken;
     return url;

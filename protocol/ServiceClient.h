@@ -45,9 +45,12 @@ struct ClientOptions {
     std::string proxyPassword;
     ProxyScheme proxyScheme = ProxyScheme::Any;
     std::size_t maxReplyBytes = kMaxReplyBytes; // a longer reply raises TooLarge
+    // HTTPS: certificates are always checked (peer and host name); this PEM bundle is trusted
+    // besides the system's, for a service whose certificate comes from a private CA.
+    std::string caFile;
 };
 
-// Proxy host and credentials of the deployment, everything else at its default.
+// Proxy host and credentials and the CA bundle of the deployment, everything else at its default.
 ClientOptions clientOptionsFor(const DeploymentConfig &config);
 
 // Failure of a service call. The kind tells whether the peer can have acted on the request.
@@ -80,7 +83,8 @@ std::string ServiceGet(const std::string &url, const ClientOptions &options = {}
 std::string ServicePost(const std::string &url, const std::vector<std::string> &lines,
                         const ClientOptions &options = {});
 
-// "http://" + host + path and token.
+// The configured host with its scheme ("https://host[:port]" or "http://host[:port]"; a bare
+// host[:port] speaks plain HTTP) followed by the path and token.
 std::string serviceUrl(std::string_view host, std::string_view pathAndToken);
 
 // The form body of a list of lines: each line's value (after the first '=') URL-encoded, lines

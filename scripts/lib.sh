@@ -9,7 +9,7 @@ BUILD_DIR=${STAMPWISE_BUILD_DIR:-$REPO_ROOT/build}
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-serialport-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev sqlite3
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils cups-client poppler-utils
   fonts-dejavu-core fonts-liberation

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "CentralServer.h"
+#include "DemoData.h"
 #include "Scrambler.h"
 #include "Stamps.h"
+#include "Store.h"
+#include "StorePool.h"
 
 #include <BookingBlock.h>
 #include <TestSupport.h>
@@ -10,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include <cstdlib>
 
@@ -86,6 +91,43 @@ inline std::string blockText(const BlockSpec &s)
 }
 
 using protocol::testing::TempDir;
+
+// The demo data in a fresh database at databasePath, served on 127.0.0.1 and a free port by a
+// thread of its own until stop() or the end of the object.
+class SeededService {
+public:
+    SeededService(const std::string &databasePath, const ServiceConfig &config, const HttpServerOptions &options)
+    {
+        {
+            Store store(databasePath);
+            store.createSchema();
+            seedDemoData(store, config.clock ? config.clock() : protocol::Timestamp::now());
+        }
+        m_pool = std::make_unique<StorePool>(databasePath);
+        m_server = std::make_unique<CentralServer>(*m_pool, config, options);
+        m_port = m_server->bind("127.0.0.1", 0);
+        if (m_port <= 0)
+            throw std::runtime_error("cannot bind the service on 127.0.0.1");
+        m_thread = std::thread([this] { m_server->run(); });
+    }
+    SeededService(const SeededService &) = delete;
+    SeededService &operator=(const SeededService &) = delete;
+    ~SeededService() { stop(); }
+
+    int port() const { return m_port; }
+    void stop()
+    {
+        m_server->stop();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::unique_ptr<StorePool> m_pool;
+    std::unique_ptr<CentralServer> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
 
 // A bare TCP connection to 127.0.0.1, for requests no HTTP client would send: trickled, oversized,
 // half-finished.

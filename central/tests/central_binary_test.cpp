@@ -1,6 +1,8 @@
 #include "CentralTestSupport.h"
+#include "TestCertificates.h"
 
 #include "ReplyList.h"
+#include "ServiceClient.h"
 #include "TokenForms.h"
 
 #include <httplib.h>
@@ -210,6 +212,63 @@ TEST(StampcentralProgram, refusesADeploymentFileOthersCanRead)
     const std::string message = program.readLine();
     EXPECT_NE(message.find("chmod 600 " + deployment), std::string::npos) << message;
     EXPECT_EQ(program.finish(0), 2);
+}
+
+TEST(StampcentralProgram, servesHttpsWithCertAndKey)
+{
+    TempDir dir;
+    const TestCertificates files = makeTestCertificates(dir.path().string());
+    writeDeployment(dir.file("Deployment.ini"));
+    Program program({"--seed", "--listen", "127.0.0.1:0", "--db", dir.file("central.db"), "--deployment",
+                     dir.file("Deployment.ini"), "--cert", files.certificateFile, "--key", files.keyFile});
+    const int port = program.listeningPort();
+    ASSERT_GT(port, 0) << "no listening line";
+
+    protocol::ClientOptions options;
+    options.caFile = files.caFile;
+    const std::string host = "https://127.0.0.1:" + std::to_string(port);
+    EXPECT_EQ(protocol::ServiceGet(protocol::serviceUrl(host, "/"), options).empty(), false);
+    EXPECT_THROW(protocol::ServiceGet(protocol::serviceUrl(host, "/")), protocol::ServiceError)
+        << "a client without the CA";
+    EXPECT_EQ(program.finish(SIGTERM), 0);
+}
+
+TEST(StampcentralProgram, refusesToStartWithoutAUsableCertificateAndKey)
+{
+    TempDir dir;
+    const TestCertificates files = makeTestCertificates(dir.path().string());
+    writeDeployment(dir.file("Deployment.ini"));
+    const std::string openKey = dir.file("open.key");
+    std::filesystem::copy_file(files.keyFile, openKey);
+    chmod(openKey.c_str(), 0644);
+    const struct {
+        std::string certificate;
+        std::string key;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {dir.file("missing.pem"), files.keyFile, 1, "cannot load the certificate " + dir.file("missing.pem")},
+        {files.caFile, files.keyFile, 1, "does not belong to the certificate " + files.caFile},
+        {files.certificateFile, files.otherKeyFile, 1, "the key " + files.otherKeyFile + " does not belong"},
+        {files.certificateFile, files.certificateFile, 1, "cannot load the key " + files.certificateFile},
+        {files.certificateFile, openKey, 1, "chmod 600 " + openKey},
+        // A pass phrase would be asked for on the terminal: the start would wait for it.
+        {files.certificateFile, files.lockedKeyFile, 1, "cannot load the key " + files.lockedKeyFile},
+        {files.certificateFile, "", 2, "--cert and --key go together"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args{"--listen", "127.0.0.1:0", "--db", dir.file("central.db"), "--deployment",
+                                      dir.file("Deployment.ini"), "--cert", c.certificate};
+        if (!c.key.empty())
+            args.insert(args.end(), {"--key", c.key});
+        Program program(args);
+        std::string output;
+        for (std::string line; !(line = program.readLine()).empty();)
+            output += line + "\n";
+        EXPECT_EQ(program.finish(0), c.exitCode) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_EQ(output.find("listening on"), std::string::npos) << output;
+    }
 }
 
 // A second service on a busy port would split the bookings between two databases.

@@ -38,27 +38,12 @@ class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        {
-            Store store(dbPath());
-            store.createSchema();
-            seedDemoData(store, fixedNow());
-        }
-        m_pool = std::make_unique<StorePool>(dbPath());
         ServiceConfig config;
         config.scrambler = kConstants;
         config.errorReportKey = reportKey();
         config.clock = fixedNow;
-        m_server = std::make_unique<CentralServer>(*m_pool, config, serverOptions());
-        m_port = m_server->bind("127.0.0.1", 0);
-        ASSERT_GT(m_port, 0);
-        m_thread = std::thread([this] { m_server->run(); });
-    }
-
-    void TearDown() override
-    {
-        m_server->stop();
-        if (m_thread.joinable())
-            m_thread.join();
+        m_service = std::make_unique<SeededService>(dbPath(), config, serverOptions());
+        m_port = m_service->port();
     }
 
     virtual std::string reportKey() const { return kReportKey; }
@@ -109,9 +94,7 @@ protected:
     }
 
     TempDir m_dir;
-    std::unique_ptr<StorePool> m_pool;
-    std::unique_ptr<CentralServer> m_server;
-    std::thread m_thread;
+    std::unique_ptr<SeededService> m_service;
     int m_port = 0;
 };
 
@@ -593,8 +576,7 @@ TEST_F(HttpSlowClientTest, stopEndsServingWhileClientsHoldConnections)
         slow.push_back(std::make_unique<RawConnection>(m_port));
         slow.back()->send("POST /push/logtoserver.dll HTTP/1.1\r\nContent-Length: 100\r\n\r\n{");
     }
-    m_server->stop();
-    m_thread.join();
+    m_service->stop();
     for (auto &connection : slow)
         EXPECT_TRUE(connection->receive().empty() && connection->closedByPeer());
     EXPECT_FALSE(get("/")) << "nobody listens after the stop";

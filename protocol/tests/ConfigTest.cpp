@@ -131,6 +131,7 @@ TEST(ProtocolDeploymentConfig, EachFaultNamesFileAndKey)
         {"Key=Ab1+/Ab1+/Ab1+/Ab1+/Ab", "", "[ErrorReport] Key"},
         {"Key=Ab1+/Ab1+/Ab1+/Ab1+/Ab", "Key=Ab1+/Ab1+/Ab1+/Ab1+/A", "[ErrorReport] Key"},
         {"Key=Ab1+/Ab1+/Ab1+/Ab1+/Ab", "Key=Ab1+/Ab1+/Ab1+/Ab1+/A=", "[ErrorReport] Key"},
+        {"Host=svc.example:8080", "Host=ftp://svc.example", "[Service] Host"},
     };
     for (const Case &c : cases) {
         const auto result = parseDeploymentConfig(withLine(c.line, c.replacement), std::string(kPath));
@@ -157,7 +158,7 @@ TEST(ProtocolDeploymentConfig, FileOpenToGroupOrOthersIsRefusedWithTheMendingCom
 {
     const testing::TempDir dir;
     const std::string path = dir.file("Deployment.ini");
-    EXPECT_FALSE(deploymentPermissionError(path)) << "a missing file is the loader's to name";
+    EXPECT_FALSE(secretFilePermissionError(path)) << "a missing file is the loader's to name";
     testing::writeDeploymentFile(path, validDeployment());
 
     const struct {
@@ -171,12 +172,30 @@ TEST(ProtocolDeploymentConfig, FileOpenToGroupOrOthersIsRefusedWithTheMendingCom
     };
     for (const auto &c : cases) {
         std::filesystem::permissions(path, c.mode, std::filesystem::perm_options::replace);
-        const std::optional<DeploymentError> error = deploymentPermissionError(path);
+        const std::optional<DeploymentError> error = secretFilePermissionError(path);
         EXPECT_EQ(error.has_value(), c.refused) << std::oct << static_cast<int>(c.mode);
         if (error) {
             EXPECT_NE(error->message.find("chmod 600 " + path), std::string::npos) << error->message;
         }
     }
+}
+
+// A relative CA bundle sits beside Deployment.ini, wherever the program was started from.
+TEST(ProtocolDeploymentConfig, CaFileIsTakenFromTheFolderOfTheFile)
+{
+    const testing::TempDir dir;
+    const std::string path = dir.file("Deployment.ini");
+    const std::string https = withLine("Host=svc.example:8080", "Host=https://svc.example:8443\nCaFile=ca.pem");
+    std::ofstream(path) << https;
+    const auto unreadable = loadDeploymentConfig(path);
+    ASSERT_TRUE(std::holds_alternative<DeploymentError>(unreadable));
+    EXPECT_NE(std::get<DeploymentError>(unreadable).message.find("[Service] CaFile"), std::string::npos);
+
+    std::ofstream(dir.file("ca.pem")) << "-----BEGIN CERTIFICATE-----\n";
+    const auto loaded = loadDeploymentConfig(path);
+    ASSERT_TRUE(std::holds_alternative<DeploymentConfig>(loaded)) << std::get<DeploymentError>(loaded).message;
+    EXPECT_EQ(std::get<DeploymentConfig>(loaded).serviceHost, "https://svc.example:8443");
+    EXPECT_EQ(std::get<DeploymentConfig>(loaded).caFile, dir.file("ca.pem"));
 }
 
 } // namespace

@@ -63,8 +63,17 @@ TEST(ProtocolFormBody, EncodesValuesJoinsLinesAndKeepsSingleLines)
 
 TEST(ProtocolServiceUrl, JoinsSchemeHostAndPath)
 {
-    EXPECT_EQ(serviceUrl("svc.example:8080", "/SW2012/Card/Card4.dll/?id=ABC"),
-              "http://svc.example:8080/SW2012/Card/Card4.dll/?id=ABC");
+    const struct {
+        const char *host;
+        const char *url;
+    } cases[] = {
+        {"svc.example:8080", "http://svc.example:8080/SW2012/Card/Card4.dll/?id=ABC"},
+        {"https://svc.example:8443", "https://svc.example:8443/SW2012/Card/Card4.dll/?id=ABC"},
+        {"HTTPS://svc.example", "HTTPS://svc.example/SW2012/Card/Card4.dll/?id=ABC"},
+        {"http://svc.example", "http://svc.example/SW2012/Card/Card4.dll/?id=ABC"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(serviceUrl(c.host, "/SW2012/Card/Card4.dll/?id=ABC"), c.url);
 }
 
 TEST(ProtocolClientOptions, TakeProxyFromDeployment)
@@ -73,7 +82,9 @@ TEST(ProtocolClientOptions, TakeProxyFromDeployment)
     config.proxyHost = "proxy.lan:3128";
     config.proxyUser = "shop";
     config.proxyPassword = "pw";
+    config.caFile = "/opt/stampwise/Settings/ca.pem";
     const ClientOptions options = clientOptionsFor(config);
+    EXPECT_EQ(options.caFile, "/opt/stampwise/Settings/ca.pem");
     EXPECT_EQ(options.proxy, "proxy.lan:3128");
     EXPECT_EQ(options.proxyUser, "shop");
     EXPECT_EQ(options.proxyPassword, "pw");

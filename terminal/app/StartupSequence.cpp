@@ -17,7 +17,7 @@ StartupOutcome runStartup(const ProgramFolder &folder)
 
     // A deployment file others may read is refused before anything of it is used.
     const std::string deploymentFile = folder.deploymentFile().toStdString();
-    const auto openToOthers = protocol::deploymentPermissionError(deploymentFile);
+    const auto openToOthers = protocol::secretFilePermissionError(deploymentFile);
     auto loaded = openToOthers ? std::variant<protocol::DeploymentConfig, protocol::DeploymentError>(*openToOthers)
                                : protocol::loadDeploymentConfig(deploymentFile);
     if (const auto *error = std::get_if<protocol::DeploymentError>(&loaded)) {

@@ -6,6 +6,7 @@
 #include "SettingsReply.h"
 
 #include <ReplyList.h>
+#include <ServiceClient.h>
 #include <TokenForms.h>
 
 #include <exception>
@@ -59,8 +60,8 @@ std::string settingsTerminalBlock(std::string_view terminalCode, std::string_vie
 std::string settingsCallUrl(std::string_view serviceHost, const protocol::Scrambler &scrambler,
                             const protocol::Timestamp &now, std::string_view terminalBlock)
 {
-    return "http://" + std::string(serviceHost) + std::string(kSettingsPath)
-        + protocol::settingsStampedBlock(scrambler, now, terminalBlock);
+    const std::string stamped = protocol::settingsStampedBlock(scrambler, now, terminalBlock);
+    return protocol::serviceUrl(serviceHost, std::string(kSettingsPath) + stamped);
 }
 
 LoadSettingsResult LoadSettings(const TerminalSettings &current, const SettingsEnvironment &env, bool reapply)

@@ -97,6 +97,10 @@ TEST_F(LoadSettingsTest, CallsTheSettingsServiceWithTheStampedTerminalBlock)
     ASSERT_FALSE(m_trace.empty());
     EXPECT_EQ(m_trace.front(), "try post:" + m_transport->url);
 
+    // An https host keeps its scheme.
+    const std::string https = settingsCallUrl("https://service.test:8443", testScrambler(), {}, block);
+    EXPECT_EQ(https.rfind("https://service.test:8443/SW2012/Settings/settings4.dll/?id=", 0), 0u) << https;
+
     EXPECT_EQ(result.settings.version, 4);
     EXPECT_EQ(result.settings.title, QStringLiteral("Bakkerij"));
     EXPECT_EQ(result.settings.LanguageId, 0);
