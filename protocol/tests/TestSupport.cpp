@@ -33,21 +33,31 @@ sockaddr_in loopback(int port)
     return address;
 }
 
-// A listening socket on 127.0.0.1 and a free port; returns the descriptor and sets port. With
-// `samePortAgain` the port keeps its number: `port` when set, and the address may be bound again
-// while connections of an earlier listener on it linger.
-int listenOnLoopback(int backlog, int &port, bool samePortAgain = false)
+// A socket bound to 127.0.0.1 and `port` (a free one when 0). With `reuse` the address may be
+// bound again while another socket of this process that also allows it holds it without
+// listening, or while connections of an earlier listener on it linger.
+int boundOnLoopback(int port, bool reuse)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(samePortAgain ? port : 0);
-    const int reuse = 1;
-    if (fd >= 0 && samePortAgain)
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::listen(fd, backlog) != 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1");
+    const sockaddr_in address = loopback(port);
+    const int on = 1;
+    if (fd >= 0 && reuse)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        throw std::runtime_error("cannot bind on 127.0.0.1");
+    return fd;
+}
+
+// A listening socket on 127.0.0.1 and a free port; returns the descriptor and sets port. With
+// `samePortAgain` the port keeps its number (`port` when set) and may be bound again (see
+// boundOnLoopback).
+int listenOnLoopback(int backlog, int &port, bool samePortAgain = false)
+{
+    const int fd = boundOnLoopback(samePortAgain ? port : 0, samePortAgain);
+    sockaddr_in address{};
     socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    if (::listen(fd, backlog) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1");
     port = ntohs(address.sin_port);
     return fd;
 }
@@ -335,8 +345,10 @@ HoldingProxy::~HoldingProxy()
     // No relay starts any more; the running ones end once their sockets are shut down.
     for (std::thread &relay : m_relays)
         relay.join();
-    if (m_listener >= 0)
-        ::close(m_listener);
+    for (const int fd : {m_listener, m_portHolder}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 void HoldingProxy::setMode(Mode mode)
@@ -344,11 +356,15 @@ void HoldingProxy::setMode(Mode mode)
     std::unique_lock lock(m_mutex);
     const Mode before = m_mode.exchange(mode);
     if (mode == Mode::Refuse && before != Mode::Refuse) {
-        // A shut-down listener refuses at once; the accept loop closes it.
+        // A shut-down listener refuses at once; the accept loop closes it. A socket that only
+        // holds the address keeps the port from being handed to anything else meanwhile.
         ::shutdown(m_listener, SHUT_RDWR);
+        m_portHolder = boundOnLoopback(m_port, true);
         m_listenerChanged.wait(lock, [this] { return m_listener < 0; });
     } else if (before == Mode::Refuse && mode != Mode::Refuse) {
         m_listener = listenOnLoopback(16, m_port, true);
+        ::close(m_portHolder);
+        m_portHolder = -1;
         m_listenerChanged.notify_all();
     }
 }

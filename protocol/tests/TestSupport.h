@@ -164,7 +164,8 @@ private:
     void untrack(int fd);
 
     int m_servicePort = 0;
-    int m_listener = -1; // -1 while refusing
+    int m_listener = -1;   // -1 while refusing
+    int m_portHolder = -1; // while refusing: bound to the port, not listening
     int m_port = 0;
     std::atomic<Mode> m_mode{Mode::Forward};
     std::atomic<int> m_forwarded{0};
