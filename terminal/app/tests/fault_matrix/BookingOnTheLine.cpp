@@ -2,12 +2,11 @@
 
 #include "ModalDriver.h"
 #include "SettingsTestSupport.h"
+#include "ShopTerminal.h"
 #include "TfrmMain.h"
-#include "UiTestSupport.h"
 
 #include <RunningCentral.h>
 #include <SqliteDatabase.h>
-#include <TfrmSettings.h>
 #include <TfrmTransact.h>
 
 #include <dialogs/TPDialog.h>
@@ -98,24 +97,7 @@ public:
     // The window started as a shop's terminal starts.
     TfrmMain &start()
     {
-        const ProgramFolder folder(m_folder.root());
-        MainWindowEnvironment env(folder);
-        env.startup = [folder] { return runStartup(folder); };
-        env.clock = m_clock;
-        env.endProgram = [](int) {};
-        env.endCameraReader = [] {};
-        env.printers = std::make_shared<devices::receipt_testing::FakeCatalog>();
-        m_window = std::make_unique<TfrmMain>(std::move(env));
-        framework::setMainWindow(m_window.get());
-        // The demo project prints receipts: the settings dialog asks at start-up.
-        framework::testing::whenShown<TfrmSettings>([](TfrmSettings *dialog) {
-            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
-        });
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        expire(timer("tmrStart"));
-        expire(timer("tmrBlend"));
-        QApplication::setActiveWindow(m_window.get());
+        m_window = testing::startShopTerminal(m_folder.root(), m_clock);
         return *m_window;
     }
 
