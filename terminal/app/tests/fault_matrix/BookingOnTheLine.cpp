@@ -34,9 +34,9 @@ using framework::testing::expire;
 using protocol::testing::HoldingProxy;
 
 // The demo shop's station, entering purchase amounts in money; a booking without a reply is
-// given up after one second.
+// given up after one second. The card lookup before it has time to spare on a busy machine.
 constexpr char kStationFile[] = "ProjectCode=220100\r\nTerminalCode=SHOP00001\r\nsound=0\r\ninputpoints=2\r\n"
-                                "[Service]\r\nLookupTimeout=1000\r\nBookingTimeout=1000\r\n";
+                                "[Service]\r\nLookupTimeout=10000\r\nBookingTimeout=1000\r\n";
 constexpr char kBookingPath[] = "/SW2012/Transact/Transact11.dll";
 constexpr long long kCardNumber = 100001; // Jan de Vries, 1250 points
 constexpr char kCardText[] = "2201000001";
