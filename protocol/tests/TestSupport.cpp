@@ -33,16 +33,31 @@ sockaddr_in loopback(int port)
     return address;
 }
 
-// A listening socket on 127.0.0.1 and a free port; returns the descriptor and sets port.
-int listenOnLoopback(int backlog, int &port)
+// A socket bound to 127.0.0.1 and `port` (a free one when 0). With `reuse` the address may be
+// bound again while another socket of this process that also allows it holds it without
+// listening, or while connections of an earlier listener on it linger.
+int boundOnLoopback(int port, bool reuse)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::listen(fd, backlog) != 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1");
+    const sockaddr_in address = loopback(port);
+    const int on = 1;
+    if (fd >= 0 && reuse)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        throw std::runtime_error("cannot bind on 127.0.0.1");
+    return fd;
+}
+
+// A listening socket on 127.0.0.1 and a free port; returns the descriptor and sets port. With
+// `samePortAgain` the port keeps its number (`port` when set) and may be bound again (see
+// boundOnLoopback).
+int listenOnLoopback(int backlog, int &port, bool samePortAgain = false)
+{
+    const int fd = boundOnLoopback(samePortAgain ? port : 0, samePortAgain);
+    sockaddr_in address{};
     socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    if (::listen(fd, backlog) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1");
     port = ntohs(address.sin_port);
     return fd;
 }
@@ -90,6 +105,33 @@ std::string headField(const std::string &head, std::string_view name)
         return value;
     }
     return {};
+}
+
+// True once `message` holds a whole HTTP head and as much body as its Content-Length says.
+// A message without Content-Length is whole at its head's end (a request) or only when its
+// sender closes (a reply; the caller sees that).
+bool wholeMessage(const std::string &message, bool reply)
+{
+    const std::size_t headEnd = message.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+        return false;
+    const std::string length = headField(message, "Content-Length");
+    if (length.empty())
+        return !reply;
+    return message.size() - (headEnd + 4) >= std::strtoul(length.c_str(), nullptr, 10);
+}
+
+// An HTTP reply with a text body, closing its connection.
+std::string httpReply(int status, const std::string &body)
+{
+    return "HTTP/1.1 " + std::to_string(status) + " Relay\r\nContent-Type: text/plain\r\nContent-Length: "
+        + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+bool reachesService(HoldingProxy::Mode mode)
+{
+    using Mode = HoldingProxy::Mode;
+    return mode == Mode::Forward || mode == Mode::HoldReply || mode == Mode::DropReply || mode == Mode::ReplaceReply;
 }
 
 } // namespace
@@ -289,13 +331,19 @@ SilentListener::~SilentListener()
 
 HoldingProxy::HoldingProxy(int servicePort) : m_servicePort(servicePort)
 {
-    m_listener = listenOnLoopback(16, m_port);
+    m_listener = listenOnLoopback(16, m_port, true);
     m_acceptor = std::thread([this] { acceptLoop(); });
 }
 
 HoldingProxy::~HoldingProxy()
 {
-    ::shutdown(m_listener, SHUT_RDWR);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ending = true;
+        if (m_listener >= 0)
+            ::shutdown(m_listener, SHUT_RDWR); // wakes the blocked accept
+        m_listenerChanged.notify_all();
+    }
     m_acceptor.join();
     {
         const std::lock_guard lock(m_mutex);
@@ -305,7 +353,34 @@ HoldingProxy::~HoldingProxy()
     // No relay starts any more; the running ones end once their sockets are shut down.
     for (std::thread &relay : m_relays)
         relay.join();
-    ::close(m_listener);
+    for (const int fd : {m_listener, m_portHolder}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void HoldingProxy::setMode(Mode mode)
+{
+    std::unique_lock lock(m_mutex);
+    const Mode before = m_mode.exchange(mode);
+    if (mode == Mode::Refuse && before != Mode::Refuse) {
+        // A shut-down listener refuses at once; the accept loop closes it. A socket that only
+        // holds the address keeps the port from being handed to anything else meanwhile.
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_portHolder = boundOnLoopback(m_port, true);
+        m_listenerChanged.wait(lock, [this] { return m_listener < 0; });
+    } else if (before == Mode::Refuse && mode != Mode::Refuse) {
+        m_listener = listenOnLoopback(16, m_port, true);
+        ::close(m_portHolder);
+        m_portHolder = -1;
+        m_listenerChanged.notify_all();
+    }
+}
+
+void HoldingProxy::setReply(int status, std::string body)
+{
+    const std::lock_guard lock(m_mutex);
+    m_reply = httpReply(status, body);
 }
 
 std::vector<std::string> HoldingProxy::requestLines() const
@@ -338,20 +413,38 @@ void HoldingProxy::untrack(int fd)
 void HoldingProxy::acceptLoop()
 {
     for (;;) {
-        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            return;
+        int listener = -1;
+        {
+            const std::lock_guard lock(m_mutex);
+            listener = m_listener;
+        }
+        const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) {
+            std::unique_lock lock(m_mutex);
+            if (m_ending)
+                return;
+            if (m_mode == Mode::Refuse && m_listener >= 0) {
+                // Refusing: the port stays closed until another mode opens a new listener.
+                ::close(m_listener);
+                m_listener = -1;
+                m_listenerChanged.notify_all();
+                m_listenerChanged.wait(lock, [this] { return m_ending || m_listener >= 0; });
+                if (m_ending)
+                    return;
+            }
+            continue;
+        }
         track(client);
-        const Mode mode = m_mode.load();
         const std::lock_guard lock(m_mutex);
-        m_relays.emplace_back([this, client, mode] { relay(client, mode); });
+        const Mode mode = m_mode.load();
+        m_relays.emplace_back([this, client, mode, reply = m_reply] { relay(client, mode, reply); });
     }
 }
 
-void HoldingProxy::relay(int client, Mode mode)
+void HoldingProxy::relay(int client, Mode mode, const std::string &reply)
 {
     int service = -1;
-    if (mode != Mode::Silent) {
+    if (reachesService(mode)) {
         service = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const sockaddr_in address = loopback(m_servicePort);
         if (service >= 0 && ::connect(service, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
@@ -362,9 +455,14 @@ void HoldingProxy::relay(int client, Mode mode)
             service = -1;
         }
     }
+    // The modes that change the reply wait for the service's whole reply before they act.
+    const bool keepsReply = mode == Mode::DropReply || mode == Mode::ReplaceReply;
+    const bool answersItself = mode == Mode::ResetAfterRequest || mode == Mode::Answer;
 
-    std::string head; // the start of the request, up to its first line end
+    std::string request;      // what the client sent, kept while its end matters
+    std::string serviceReply; // what the service answered, in the modes that keep it
     bool lineRecorded = false;
+    bool answered = false;
     pollfd fds[2] = {{client, POLLIN, 0}, {service, POLLIN, 0}}; // poll skips a negative descriptor
     char buffer[16384];
     for (;;) {
@@ -378,32 +476,57 @@ void HoldingProxy::relay(int client, Mode mode)
             if (got <= 0)
                 break; // the client gave up or is done
             const std::string_view data(buffer, static_cast<std::size_t>(got));
+            if (!lineRecorded || answersItself)
+                request.append(data);
             if (!lineRecorded) {
-                head.append(data);
-                if (const std::size_t end = head.find("\r\n"); end != std::string::npos) {
+                if (const std::size_t end = request.find("\r\n"); end != std::string::npos) {
                     lineRecorded = true;
                     const std::lock_guard lock(m_mutex);
-                    m_requestLines.push_back(head.substr(0, end));
+                    m_requestLines.push_back(request.substr(0, end));
                     if (service >= 0) {
-                        m_forwardedLines.push_back(head.substr(0, end));
+                        m_forwardedLines.push_back(request.substr(0, end));
                         ++m_forwarded;
                     }
                 }
             }
             if (service >= 0)
                 sendAll(service, data);
+            if (answersItself && wholeMessage(request, false)) {
+                if (mode == Mode::Answer) {
+                    sendAll(client, reply);
+                } else {
+                    const linger reset{1, 0}; // closing now resets the connection
+                    ::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                }
+                break;
+            }
         }
         if (fds[1].fd >= 0 && fds[1].revents != 0) {
             const ssize_t got = ::recv(service, buffer, sizeof buffer, 0);
+            if (!answered) {
+                answered = true;
+                ++m_answered;
+            }
             if (got <= 0) {
                 // The service is done. A kept-back reply leaves the client waiting.
                 fds[1].fd = -1;
-                if (mode == Mode::Forward)
-                    break;
-                continue;
+                if (mode == Mode::HoldReply)
+                    continue;
+                if (mode == Mode::ReplaceReply)
+                    sendAll(client, reply);
+                break;
             }
+            const std::string_view data(buffer, static_cast<std::size_t>(got));
             if (mode == Mode::Forward)
-                sendAll(client, std::string_view(buffer, static_cast<std::size_t>(got)));
+                sendAll(client, data);
+            if (keepsReply) {
+                serviceReply.append(data);
+                if (wholeMessage(serviceReply, true)) {
+                    if (mode == Mode::ReplaceReply)
+                        sendAll(client, reply);
+                    break; // DropReply: the client's connection closes without the reply
+                }
+            }
         }
     }
     for (const int fd : {client, service}) {

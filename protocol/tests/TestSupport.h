@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -128,36 +129,55 @@ private:
 //  - Forward: both directions pass;
 //  - Silent: the request is taken but goes nowhere and is never answered;
 //  - HoldReply: the request reaches the service, whose reply is kept back; the client's
-//    connection stays open until the client gives up.
+//    connection stays open until the client gives up;
+//  - Refuse: nothing listens on the relay's port while this mode is in force: connection
+//    attempts are refused (the port is the same again once another mode is set);
+//  - ResetAfterRequest: the whole request is taken, goes nowhere, and the connection is reset;
+//  - DropReply: the request reaches the service; once its whole reply is in, the client's
+//    connection is closed without it;
+//  - Answer: the whole request is taken, goes nowhere, and the reply set by setReply answers it;
+//  - ReplaceReply: the request reaches the service; once its whole reply is in, the reply set
+//    by setReply goes to the client instead.
 class HoldingProxy {
 public:
-    enum class Mode { Forward, Silent, HoldReply };
+    enum class Mode { Forward, Silent, HoldReply, Refuse, ResetAfterRequest, DropReply, Answer, ReplaceReply };
 
     explicit HoldingProxy(int servicePort);
     ~HoldingProxy();
     HoldingProxy(const HoldingProxy &) = delete;
     HoldingProxy &operator=(const HoldingProxy &) = delete;
 
-    void setMode(Mode mode) { m_mode = mode; }
+    // Takes effect for the next connection; Refuse at once.
+    void setMode(Mode mode);
+    // The reply of the Answer and ReplaceReply modes: an HTTP reply with this status and body.
+    void setReply(int status, std::string body);
     std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
     // The request line of every connection so far ("GET /path HTTP/1.1"), in arrival order.
     std::vector<std::string> requestLines() const;
     // How many of them reached the service, and how many of those contain `text`.
     int forwarded() const { return m_forwarded.load(); }
     int forwardedContaining(std::string_view text) const;
+    // How many connections to the service have had the start of its reply (or its close): the
+    // service has dealt with their requests, whatever reached the client.
+    int answeredByService() const { return m_answered.load(); }
 
 private:
     void acceptLoop();
-    void relay(int client, Mode mode);
+    void relay(int client, Mode mode, const std::string &reply);
     void track(int fd);
     void untrack(int fd);
 
     int m_servicePort = 0;
-    int m_listener = -1;
+    int m_listener = -1;   // -1 while refusing
+    int m_portHolder = -1; // while refusing: bound to the port, not listening
     int m_port = 0;
     std::atomic<Mode> m_mode{Mode::Forward};
     std::atomic<int> m_forwarded{0};
+    std::atomic<int> m_answered{0};
     mutable std::mutex m_mutex;
+    std::condition_variable m_listenerChanged;
+    bool m_ending = false;
+    std::string m_reply;
     std::vector<std::string> m_requestLines;
     std::vector<std::string> m_forwardedLines;
     std::set<int> m_open; // sockets of live connections, shut down at the end

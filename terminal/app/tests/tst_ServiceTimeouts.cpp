@@ -5,12 +5,12 @@
 // may reset the screen or start a second call.
 #include "ModalDriver.h"
 #include "SettingsTestSupport.h"
+#include "ShopTerminal.h"
 #include "TfrmMain.h"
 #include "UiTestSupport.h"
 
 #include <RunningCentral.h>
 #include <TestSupport.h>
-#include <TfrmSettings.h>
 #include <TfrmTransact.h>
 #include <Trace.h>
 
@@ -35,9 +35,7 @@ using central::testing::RunningCentral;
 using framework::TPDialog;
 using framework::testing::clickKey;
 using framework::testing::expire;
-using framework::testing::whenShown;
 using protocol::testing::HoldingProxy;
-using terminal::MainWindowEnvironment;
 using terminal::TfrmMain;
 using terminal::mainloop::ManualClock;
 using terminal::testing::ProgramFolderFixture;
@@ -151,25 +149,10 @@ TfrmMain &ServiceTimeoutsTest::start()
     m_folder->writeSettings(kStationFile + ("printer=" + receipt.toStdString() + "\r\n"));
     std::string deployment = m_central->deploymentText();
     deployment.replace(deployment.find(m_central->host()), m_central->host().size(), m_relay->host());
-    const terminal::ProgramFolder folder(m_folder->root());
-    protocol::testing::writeDeploymentFile(folder.deploymentFile().toStdString(), deployment);
-    MainWindowEnvironment env(folder);
-    env.startup = [folder] { return terminal::runStartup(folder); };
-    env.clock = m_clock;
-    env.endProgram = [](int) {};
-    env.endCameraReader = [] {};
-    env.printers = std::make_shared<devices::receipt_testing::FakeCatalog>();
-    m_window = std::make_unique<TfrmMain>(std::move(env));
-    framework::setMainWindow(m_window.get());
-    // The demo project prints receipts: the settings dialog asks at start-up.
-    whenShown<terminal::TfrmSettings>([](terminal::TfrmSettings *dialog) {
-        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
-    });
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    expire(timer("tmrStart"));
-    expire(timer("tmrBlend"));
-    QApplication::setActiveWindow(m_window.get());
+    protocol::testing::writeDeploymentFile(
+        terminal::ProgramFolder(m_folder->root()).deploymentFile().toStdString(), deployment);
+
+    m_window = terminal::testing::startShopTerminal(m_folder->root(), m_clock);
     return *m_window;
 }
 

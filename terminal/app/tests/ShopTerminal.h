@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ModalDriver.h"
+#include "TfrmMain.h"
+#include "UiTestSupport.h"
+
+#include <TfrmSettings.h>
+#include <frame/MainWindow.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+namespace terminal::testing {
+
+// The main window of the program folder `root`, started as a shop's terminal starts: the real
+// start-up against the service its deployment names, the settings dialog that a project
+// printing receipts opens at start confirmed, then the blend timer. No printer is installed;
+// the program never ends itself.
+inline std::unique_ptr<TfrmMain> startShopTerminal(const QString &root, std::shared_ptr<const mainloop::Clock> clock)
+{
+    const ProgramFolder folder(root);
+    MainWindowEnvironment env(folder);
+    env.startup = [folder] { return runStartup(folder); };
+    env.clock = std::move(clock);
+    env.endProgram = [](int) {};
+    env.endCameraReader = [] {};
+    env.printers = std::make_shared<devices::receipt_testing::FakeCatalog>();
+    auto window = std::make_unique<TfrmMain>(std::move(env));
+    framework::setMainWindow(window.get());
+    framework::testing::whenShown<TfrmSettings>([](TfrmSettings *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    framework::testing::expire(window->findChild<QTimer *>(QStringLiteral("tmrStart")));
+    framework::testing::expire(window->findChild<QTimer *>(QStringLiteral("tmrBlend")));
+    QApplication::setActiveWindow(window.get());
+    return window;
+}
+
+} // namespace terminal::testing
