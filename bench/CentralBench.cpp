@@ -1,6 +1,7 @@
 // The reference service against the floor of the database work it has to do, in one run on this
-// machine: bookings one after another and from 16 clients (HTTP on loopback, a new connection per
-// call as the terminal makes them), the WAL after many bookings, and the CPU of a card lookup.
+// machine: bookings one after another (HTTP on loopback, a new connection per call as the terminal
+// makes them, or one kept-alive connection) and from 16 clients, the WAL after many bookings, and
+// the CPU of a card lookup.
 // Each benchmark runs a fixed number of requests and reports its figures as counters.
 #include <CentralServer.h>
 #include <DemoData.h>
@@ -12,6 +13,7 @@
 #include <TokenForms.h>
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -176,10 +178,11 @@ public:
         m_thread.join();
     }
 
-    std::string bookingUrl(const std::string &token) const
+    std::string url(const std::string &pathAndToken) const
     {
-        return protocol::serviceUrl("127.0.0.1:" + std::to_string(m_port), "/SW2012/Transact/Transact11.dll?" + token);
+        return protocol::serviceUrl("127.0.0.1:" + std::to_string(m_port), pathAndToken);
     }
+    std::string bookingUrl(const std::string &token) const { return url("/SW2012/Transact/Transact11.dll?" + token); }
     static bool post(const std::string &url) { return protocol::ServicePost(url, {}).rfind("SUCCESS=", 0) == 0; }
     bool book(long long seen) const { return post(bookingUrl(bookingToken(seen))); }
 
@@ -193,11 +196,79 @@ private:
     int m_port = 0;
 };
 
+// An HTTP/1.1 client that keeps one connection to the service open across requests (one libcurl
+// handle reused); counts the connections it had to open.
+class KeptConnection {
+public:
+    KeptConnection()
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        m_handle = curl_easy_init();
+        if (!m_handle)
+            throw std::runtime_error("cannot create a libcurl handle");
+        curl_easy_setopt(m_handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, 10'000L);
+        curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &KeptConnection::append);
+        curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, &m_reply);
+    }
+    ~KeptConnection()
+    {
+        curl_easy_cleanup(m_handle);
+        curl_global_cleanup();
+    }
+    KeptConnection(const KeptConnection &) = delete;
+    KeptConnection &operator=(const KeptConnection &) = delete;
+
+    // True when the service accepted the booking.
+    bool book(const std::string &url) { return exchange(url, true) == 200 && m_reply.rfind("SUCCESS=", 0) == 0; }
+    // A GET, to time the HTTP exchange alone; true on status 200.
+    bool get(const std::string &url) { return exchange(url, false) == 200; }
+    long connects() const { return m_connects; }
+
+private:
+    // The reply's status, 0 when the exchange failed.
+    long exchange(const std::string &url, bool post)
+    {
+        m_reply.clear();
+        curl_easy_setopt(m_handle, CURLOPT_URL, url.c_str());
+        if (post) {
+            curl_easy_setopt(m_handle, CURLOPT_POSTFIELDS, "");
+            curl_easy_setopt(m_handle, CURLOPT_POSTFIELDSIZE, 0L);
+        } else {
+            curl_easy_setopt(m_handle, CURLOPT_HTTPGET, 1L);
+        }
+        long status = 0;
+        long connects = 0;
+        const bool done = curl_easy_perform(m_handle) == CURLE_OK;
+        curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(m_handle, CURLINFO_NUM_CONNECTS, &connects);
+        m_connects += connects;
+        return done ? status : 0;
+    }
+
+    static std::size_t append(char *data, std::size_t size, std::size_t count, void *reply)
+    {
+        static_cast<std::string *>(reply)->append(data, size * count);
+        return size * count;
+    }
+
+    CURL *m_handle = nullptr;
+    std::string m_reply;
+    long m_connects = 0;
+};
+
+enum class Connections { NewPerCall, KeptAlive };
+
 // The disk's sync time drifts with whatever else the machine does, so the floor and the service
 // take turns: each booking (or round of bookings) of one is followed by the same of the other.
-void BM_BookingsOneAfterAnother(benchmark::State &state)
+// The service is called with a new connection per booking, as the terminal does, or over one
+// kept-alive connection, which leaves out the connection set-up.
+void BM_BookingsOneAfterAnother(benchmark::State &state, Connections connections)
 {
     const int count = int(state.range(0));
+    long connects = 0;
+    double callSeconds = 0;
     double rawSeconds = 0;
     double storeSeconds = 0;
     double serviceSeconds = 0;
@@ -208,6 +279,7 @@ void BM_BookingsOneAfterAnother(benchmark::State &state)
         SeededDatabase storeDatabase;
         central::StorePool store(storeDatabase.path());
         LocalService service;
+        KeptConnection kept;
         const protocol::Timestamp now = protocol::Timestamp::now();
         for (int i = 0; i < count; ++i) {
             const std::string token = bookingToken(i);
@@ -219,7 +291,7 @@ void BM_BookingsOneAfterAnother(benchmark::State &state)
             const std::function<void()> turns[] = {
                 [&] { raw.book(100, token); },
                 [&] { store.write([&](central::Store &writer) { stored = writer.book(block, token, now).refusal == 0; }); },
-                [&] { served = LocalService::post(url); },
+                [&] { served = connections == Connections::KeptAlive ? kept.book(url) : LocalService::post(url); },
             };
             double *const seconds[] = {&rawSeconds, &storeSeconds, &serviceSeconds};
             // Each goes first, second and third in turn: a sync right after another one may cost more.
@@ -234,13 +306,30 @@ void BM_BookingsOneAfterAnother(benchmark::State &state)
                 return;
             }
         }
+        // The HTTP exchange alone: GET / with the same client, no disk.
+        const std::string root = service.url("/");
+        const auto start = SteadyClock::now();
+        for (int i = 0; i < count; ++i) {
+            if (connections == Connections::KeptAlive)
+                kept.get(root);
+            else
+                protocol::ServiceGet(root);
+        }
+        callSeconds = secondsSince(start) / count;
+        connects = kept.connects();
     }
     state.counters["raw_per_s"] = count / rawSeconds;
     state.counters["store_per_s"] = count / storeSeconds;
     state.counters["service_per_s"] = count / serviceSeconds;
     state.counters["ratio"] = rawSeconds / serviceSeconds;
+    state.counters["call_ms"] = callSeconds * 1000;
+    if (connections == Connections::KeptAlive)
+        state.counters["connections"] = double(connects);
 }
-BENCHMARK(BM_BookingsOneAfterAnother)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BookingsOneAfterAnother, new_connection, Connections::NewPerCall)
+    ->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BookingsOneAfterAnother, kept_connection, Connections::KeptAlive)
+    ->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Runs `work(client, i)` for i in [first, first + count) on each of 16 threads; adds the wall time
 // to `seconds` and each call's latency to `latencies`.
