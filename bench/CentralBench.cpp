@@ -310,10 +310,14 @@ void BM_BookingsOneAfterAnother(benchmark::State &state, Connections connections
         const std::string root = service.url("/");
         const auto start = SteadyClock::now();
         for (int i = 0; i < count; ++i) {
-            if (connections == Connections::KeptAlive)
-                kept.get(root);
-            else
-                protocol::ServiceGet(root);
+            if (connections == Connections::KeptAlive) {
+                if (!kept.get(root)) {
+                    state.SkipWithError("GET / failed");
+                    return;
+                }
+            } else {
+                protocol::ServiceGet(root); // throws when it fails
+            }
         }
         callSeconds = secondsSince(start) / count;
         connects = kept.connects();
