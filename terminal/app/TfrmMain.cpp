@@ -16,6 +16,7 @@
 
 #include <fade/TPFade.h>
 #include <frame/TPWindowBar.h>
+#include <JournalNotices.h>
 #include <calls/ServiceCallWait.h>
 #include <sounds/Sounds.h>
 

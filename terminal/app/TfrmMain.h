@@ -43,7 +43,7 @@ class TfrmThermalPrinter;
 
 namespace transactions {
 class BookingJournal;
-class SqliteBookingJournal;
+class JournalNotices;
 class TfrmTransact;
 } // namespace transactions
 
@@ -316,11 +316,8 @@ private:
     // Money in cents as the screen writes it at the moment of the call.
     transactions::FormatAmountFn moneyFormat();
 
-    // The booking journal (TfrmMainJournal.cpp): opened with the transaction form; its unknown
-    // outcomes are asked about at the end of start-up (all) and after a lookup (that card's)
-    // until the staff confirm they have checked them.
+    // The booking journal (TfrmMainJournal.cpp), opened with the transaction form.
     std::shared_ptr<transactions::BookingJournal> openBookingJournal();
-    void askAboutUncheckedBookings(std::optional<long long> cardNumber);
 
     // Slides, minimise, wake (TfrmMainSlide.cpp)
     void slideUpTick();
@@ -406,7 +403,7 @@ private:
     transactions::TfrmTransact *m_transact = nullptr;
     std::shared_ptr<ReceiptHandOverAdapter> m_receiptHandOver;
     std::unique_ptr<devices::TfrmThermalPrinter> m_receiptPrinter;
-    std::shared_ptr<transactions::SqliteBookingJournal> m_journal;
+    std::unique_ptr<transactions::JournalNotices> m_journal;
     QLabel *m_lblCardHeader = nullptr;
     QPushButton *m_btnPrintReceipt = nullptr;
     protocol::ScramblerConstants m_scramblerConstants{};

@@ -3,6 +3,8 @@
 // lookup's decision).
 #include "TfrmMain.h"
 
+#include <JournalNotices.h>
+
 #include <CardInput.h>
 #include <CardNumberSearch.h>
 #include <CustomerPanel.h>
@@ -303,8 +305,8 @@ void TfrmMain::applyDecision(const LookupDecision &decision)
         afterCardSteps(decision);
     updateTimeoutTimer();
     // A booking of this card whose outcome is unknown shows until the staff have checked it.
-    if (decision.outcome != LookupOutcome::MasterCardSearch && m_flow && m_flow->card().CardNumber > 0)
-        askAboutUncheckedBookings(m_flow->card().CardNumber);
+    if (m_journal && decision.outcome != LookupOutcome::MasterCardSearch && m_flow && m_flow->card().CardNumber > 0)
+        m_journal->ask(m_flow->card().CardNumber);
 }
 
 void TfrmMain::afterCardSteps(const LookupDecision &decision)

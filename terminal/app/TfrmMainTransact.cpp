@@ -66,18 +66,6 @@ transactions::BookingCard bookingCardFrom(const CardRecord &c, const TerminalSet
     return card;
 }
 
-// A gift card's balance as money (with currency display) and a special card's balance head the
-// form, as the balance heads it for a loyalty card.
-std::optional<QString> cardBalanceHeader(LookupOutcome outcome, const TerminalSettings &s, const CustomerView &view)
-{
-    const QString hint = ApplyProjectLayout(s).balanceHint.value_or(QStringLiteral("Saldo")) + QStringLiteral(": ");
-    if (outcome == LookupOutcome::GiftCard && s.CurrencyDisplay)
-        return hint + view.credit;
-    if (outcome == LookupOutcome::SpecialCard)
-        return hint + view.balance;
-    return std::nullopt;
-}
-
 template <typename W>
 W *control(QWidget *root, const char *name)
 {
@@ -238,7 +226,7 @@ void TfrmMain::openTransactionForm(const LookupDecision &decision)
     }
     add->setEnabled(!decision.addDisabled);
     m_transact->findChild<QLabel *>(QStringLiteral("lblStatus"))->setText(m_transactionFormStatus);
-    if (const auto header = cardBalanceHeader(decision.outcome, m_settings, m_flow->view()))
+    if (const auto header = m_flow->cardBalanceHeader(decision.outcome))
         setTransactionHeader({header, false, false});
     m_transact->offerGiftCardConversion(decision.buttons.conversion);
     m_transact->show();

@@ -227,6 +227,26 @@ void CardLookupFlow::applyProjectLayout()
         panel->applyLayout(ApplyProjectLayout(m_host.settings()));
 }
 
+namespace {
+
+// The balance header's hint of the project's layout ("Saldo", "Balance", ...).
+QString balanceHint(const TerminalSettings &s)
+{
+    return ApplyProjectLayout(s).balanceHint.value_or(QStringLiteral("Saldo"));
+}
+
+} // namespace
+
+std::optional<QString> CardLookupFlow::cardBalanceHeader(LookupOutcome outcome) const
+{
+    const TerminalSettings &s = m_host.settings();
+    if (outcome == LookupOutcome::GiftCard && s.CurrencyDisplay)
+        return balanceHint(s) + QStringLiteral(": ") + m_view.credit;
+    if (outcome == LookupOutcome::SpecialCard)
+        return balanceHint(s) + QStringLiteral(": ") + m_view.balance;
+    return std::nullopt;
+}
+
 RewardHeader CardLookupFlow::rewardHeader() const
 {
     const TerminalSettings &s = m_host.settings();
@@ -239,7 +259,7 @@ RewardHeader CardLookupFlow::rewardHeader() const
     input.transactionsText = m_view.nbrTransaction;
     input.balanceText = m_view.balance;
     input.totalSpentText = m_view.totalSum;
-    input.balanceHint = ApplyProjectLayout(s).balanceHint.value_or(QStringLiteral("Saldo"));
+    input.balanceHint = balanceHint(s);
     input.totalSpentCaption = TranslationLine(kTotalSpentLine);
     RewardHeader header = SetRewardHeader(input);
     // A tier project whose condition fails leaves the header as the card reply set it (102080:

@@ -83,6 +83,9 @@ public:
     const LookupDecision &lastDecision() const { return m_decision; }
     // The reward header after a loyalty card (decision.setRewardHeader), from the panel's texts.
     RewardHeader rewardHeader() const;
+    // A gift card's balance as money (with currency display) and a special card's balance head
+    // the transaction form, as the balance heads it for a loyalty card; nothing for other cards.
+    std::optional<QString> cardBalanceHeader(LookupOutcome outcome) const;
 
     // Diagnostic mode (hand lookup, service log-ins): failures show the client's own message and
     // the URL and reply are traced. Stays on once set.
