@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Headless walk of the demo: runs the terminal under Xvfb, drives it like a shop's staff would
-# and saves screenshots. Arguments: build folder, demo folder (with terminal/ inside).
+# and saves screenshots. Arguments: build folder, demo folder (with terminal/ inside). The
+# environment variable STAMPWISE_DEMO_SERVICE_PID names the running reference service; the walk
+# pauses it once to show a booking whose reply never comes.
 set -euo pipefail
 BUILD_DIR=$1
 DEMO_DIR=$2
@@ -70,6 +72,29 @@ receipt_shot() {
   fi
 }
 
+# A booking whose reply never comes: the service is paused while the booking is sent, so the
+# terminal gives up after its booking time-out and says the outcome is unknown; resumed, the
+# service books it all the same. The next lookup of that card names the booking and asks whether
+# the staff have checked it; Return says yes.
+unanswered_booking() {
+  local name=$1 service=${STAMPWISE_DEMO_SERVICE_PID:-}
+  [[ -n $service ]] || return 0
+  present_card 2201000001
+  kill -STOP "$service"
+  book_amount 100
+  sleep 1.5
+  shot "$name-06a-outcome-unknown"
+  kill -CONT "$service"
+  xdotool key Escape
+  sleep 1.5
+  present_card 2201000001
+  shot "$name-06b-unknown-booking-asked"
+  xdotool key Return
+  sleep 1
+  xdotool key Escape
+  sleep 1.5
+}
+
 stop_terminal() {
   kill "$TERMINAL" 2>/dev/null || true
   wait "$TERMINAL" 2>/dev/null || true
@@ -85,6 +110,8 @@ walk_language() {
   cp -r "$DEMO_DIR/terminal" "$folder"
   sed -i "s|^printer=.*|printer=$folder/receipt.pdf|" "$folder/Settings/Settings.ini"
   printf 'LanguageId=%s\n' "$language" >>"$folder/Settings/Settings.ini"
+  # A short booking time-out, so that the walk's unanswered booking ends quickly.
+  printf '[Service]\nBookingTimeout=2000\n' >>"$folder/Settings/Settings.ini"
   start_terminal "$folder"
   shot "$name-01-settings-dialog"
   xdotool key Return
@@ -103,6 +130,7 @@ walk_language() {
   shot "$name-06-card-without-customer"
   xdotool key Escape
   sleep 1.5
+  unanswered_booking "$name"
   shot "$name-07-idle-slid-down"
   STAMPWISE_HOME=$folder "$STAMPWISE" --wake
   sleep 1.5

@@ -34,5 +34,5 @@ if [[ -n ${DISPLAY:-} ]]; then
   log "Starting stampwise (program folder $TERMINAL_DIR)"
   "$BUILD_DIR/terminal/stampwise"
 else
-  bash "$REPO_ROOT/scripts/demo-walk.sh" "$BUILD_DIR" "$DEMO_DIR"
+  STAMPWISE_DEMO_SERVICE_PID=${pids[0]} bash "$REPO_ROOT/scripts/demo-walk.sh" "$BUILD_DIR" "$DEMO_DIR"
 fi
