@@ -40,20 +40,23 @@ StartupOutcome runStartup(const ProgramFolder &folder)
 
     outcome.client = protocol::clientOptionsFor(deployment);
     std::optional<protocol::ProxyScheme> scheme;
-    protocol::ClientOptions test = outcome.client;
-    test.timeoutMs = timeouts.settingsMs;
+    // The connectivity test and the settings call run within the settings time-out.
+    protocol::ClientOptions settingsCall = outcome.client;
+    settingsCall.timeoutMs = timeouts.settingsMs;
     const bool connected = framework::waitForServiceCall([&] {
-        return protocol::TestConnection(deployment.serviceHost, test, folder.connectionLog().toStdString(), &scheme);
+        return protocol::TestConnection(deployment.serviceHost, settingsCall, folder.connectionLog().toStdString(), &scheme);
     });
     if (!connected) {
         outcome.status = StartupOutcome::Status::NoConnection;
         outcome.message = QString::fromUtf16(kNoConnectionMessage);
         return outcome;
     }
-    if (scheme)
+    if (scheme) {
         outcome.client.proxyScheme = *scheme;
+        settingsCall.proxyScheme = *scheme;
+    }
 
-    SettingsEnvironment env = serviceSettingsEnvironment(folder, deployment, outcome.client);
+    SettingsEnvironment env = serviceSettingsEnvironment(folder, deployment, settingsCall);
     LoadSettingsResult settings = LoadSettings(TerminalSettings{}, env, false);
     outcome.settings = std::move(settings.settings);
     if (!settings.ok()) {

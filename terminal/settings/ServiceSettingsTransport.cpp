@@ -1,8 +1,5 @@
 #include "ServiceSettingsTransport.h"
 
-#include "ServiceTimeouts.h"
-#include "SettingsFile.h"
-
 #include <Trace.h>
 #include <calls/ServiceCallWait.h>
 
@@ -24,9 +21,7 @@ SettingsEnvironment serviceSettingsEnvironment(const ProgramFolder &folder, cons
 {
     SettingsEnvironment env{folder, protocol::Scrambler(config.scrambler)};
     env.serviceHost = config.serviceHost;
-    protocol::ClientOptions options = client;
-    options.timeoutMs = readServiceTimeouts(SettingsFile(folder.settingsFile())).settingsMs;
-    env.transport = std::make_shared<ServiceSettingsTransport>(std::move(options));
+    env.transport = std::make_shared<ServiceSettingsTransport>(client);
     // The trace file and switch are configured once at start-up, before the first call.
     env.trace = [](const std::string &text) { protocol::Trace(text); };
     return env;

@@ -21,9 +21,9 @@ private:
 };
 
 // What the terminal passes to LoadSettings: the deployment's host and scrambler, the client
-// options (proxy and the scheme the connectivity test chose) with the station's settings call
-// time-out, the real clock, and the trace (configured by the caller before the call:
-// protocol::configureTrace).
+// options (proxy, the scheme the connectivity test chose and the station's settings-call time-out,
+// all set by the caller), the real clock, and the trace (configured by the caller before the
+// call: protocol::configureTrace).
 SettingsEnvironment serviceSettingsEnvironment(const ProgramFolder &folder, const protocol::DeploymentConfig &config,
                                                const protocol::ClientOptions &client);
 

@@ -1,5 +1,7 @@
 #include "LoadSettings.h"
 #include "ServiceSettingsTransport.h"
+#include "ServiceTimeouts.h"
+#include "SettingsFile.h"
 #include "SettingsTestSupport.h"
 
 #include <Checksums.h>
@@ -30,7 +32,9 @@ SettingsEnvironment environmentFor(const ProgramFolderFixture &folder, const std
     protocol::DeploymentConfig config;
     config.serviceHost = host;
     config.scrambler = {40503u, 2891336453u, 12345u};
-    SettingsEnvironment env = serviceSettingsEnvironment(ProgramFolder(folder.root()), config, protocol::clientOptionsFor(config));
+    protocol::ClientOptions client = protocol::clientOptionsFor(config);
+    client.timeoutMs = readServiceTimeouts(SettingsFile(ProgramFolder(folder.root()).settingsFile())).settingsMs;
+    SettingsEnvironment env = serviceSettingsEnvironment(ProgramFolder(folder.root()), config, client);
     env.clock = [] { return protocol::Timestamp{2024, 3, 15, 9, 5, 7}; };
     env.programVersion = "1.0.0.1";
     return env;
