@@ -60,6 +60,14 @@ void afterServiceCall(QObject *context, std::function<void()> action)
     g_deferred.push_back({context, std::move(action)});
 }
 
+bool deferredUntilServiceCallEnds(QObject *context, std::function<void()> again)
+{
+    if (!serviceCallInProgress())
+        return false;
+    afterServiceCall(context, std::move(again));
+    return true;
+}
+
 namespace detail {
 
 void runWhileWaiting(const std::function<void()> &job)

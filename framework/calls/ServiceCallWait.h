@@ -25,6 +25,10 @@ bool serviceCallInProgress();
 // the handler that made the call has returned. Dropped when `context` is gone by then.
 void afterServiceCall(QObject *context, std::function<void()> action);
 
+// For a handler that must not run while a call waits: false when no call waits (the handler goes
+// on); otherwise `again` is handed to afterServiceCall() and the handler returns.
+bool deferredUntilServiceCallEnds(QObject *context, std::function<void()> again);
+
 namespace detail {
 // Runs `job` as described above, or in place when there is no application or this is not its
 // thread. Rethrows what the job threw.

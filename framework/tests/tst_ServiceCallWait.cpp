@@ -76,7 +76,12 @@ private slots:
 
         auto *gone = new QObject;
         std::atomic<bool> deferred = false;
+        bool handlerWentOn = false;
         QTimer::singleShot(1, this, [&] {
+            // A handler that must not run during the call hands itself on and returns.
+            handlerWentOn = !framework::deferredUntilServiceCallEnds(this, [&order] {
+                order << QStringLiteral("handler again");
+            });
             afterServiceCall(this, [&order] { order << QStringLiteral("first deferred"); });
             afterServiceCall(gone, [&order] { order << QStringLiteral("of a deleted object"); });
             afterServiceCall(this, [&order] { order << QStringLiteral("second deferred"); });
@@ -88,8 +93,10 @@ private slots:
             return 0;
         });
         order << QStringLiteral("caller goes on");
-        QTRY_COMPARE(order, (QStringList{QStringLiteral("caller goes on"), QStringLiteral("first deferred"),
-                                         QStringLiteral("second deferred")}));
+        QTRY_COMPARE(order, (QStringList{QStringLiteral("caller goes on"), QStringLiteral("handler again"),
+                                         QStringLiteral("first deferred"), QStringLiteral("second deferred")}));
+        QVERIFY(!handlerWentOn);
+        QVERIFY(!framework::deferredUntilServiceCallEnds(this, [] { QFAIL("runs only when deferred"); }));
     }
 
     void deferredWorkWaitsForACallThatEarlierDeferredWorkStarted()

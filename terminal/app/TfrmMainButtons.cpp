@@ -226,9 +226,8 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     // The question waits until a service call that is waiting has ended.
-    if (framework::serviceCallInProgress()) {
+    if (framework::deferredUntilServiceCallEnds(this, [this] { close(); })) {
         event->ignore();
-        framework::afterServiceCall(this, [this] { close(); });
         return;
     }
     if (confirmExit()) {

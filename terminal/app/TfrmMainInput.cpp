@@ -200,10 +200,8 @@ void TfrmMain::setLookupFieldsShown(bool shown)
 void TfrmMain::flushCardInput()
 {
     // Card text complete while a service call waits is looked up after that call.
-    if (framework::serviceCallInProgress()) {
-        framework::afterServiceCall(this, [this] { flushCardInput(); });
+    if (framework::deferredUntilServiceCallEnds(this, [this] { flushCardInput(); }))
         return;
-    }
     m_tmrKeyInput->stop();
     const QString cardData = m_edtInput->text();
     m_edtInput->clear();

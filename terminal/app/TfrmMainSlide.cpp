@@ -201,10 +201,8 @@ void TfrmMain::restoreTimerFired()
 void TfrmMain::anotherInstanceStarted()
 {
     // Messages that arrive while a service call waits are handled after it.
-    if (framework::serviceCallInProgress()) {
-        framework::afterServiceCall(this, [this] { anotherInstanceStarted(); });
+    if (framework::deferredUntilServiceCallEnds(this, [this] { anotherInstanceStarted(); }))
         return;
-    }
     protocol::Trace("Second instance started");
     if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -215,10 +213,8 @@ void TfrmMain::anotherInstanceStarted()
 
 void TfrmMain::wakeUp()
 {
-    if (framework::serviceCallInProgress()) {
-        framework::afterServiceCall(this, [this] { wakeUp(); });
+    if (framework::deferredUntilServiceCallEnds(this, [this] { wakeUp(); }))
         return;
-    }
     protocol::Trace("Wake-up");
     if (m_slide.isOutOfView())
         startSlideUp();

@@ -657,10 +657,8 @@ void TfrmTransact::TimerBarcodeTimer()
 void TfrmTransact::TimerTimeOutTimer()
 {
     // A price barcode complete while a service call waits is booked after that call.
-    if (framework::serviceCallInProgress()) {
-        framework::afterServiceCall(this, [this] { TimerTimeOutTimer(); });
+    if (framework::deferredUntilServiceCallEnds(this, [this] { TimerTimeOutTimer(); }))
         return;
-    }
     m_TimerTimeOut->stop();
     const QString barcode = std::exchange(m_barcodeBuffer, QString());
     const int price = priceFromBarcode(barcode, PriceBarcodePattern::parse(settings().PriceBarcode), deviations());
