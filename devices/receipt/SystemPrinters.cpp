@@ -23,10 +23,14 @@ int QtPrinterCatalog::paperWidth(const QString &name) const
     return qRound(size.size(QPageSize::Millimeter).width() * 10.0);
 }
 
-bool SetDefaultPrinter(const QString &printerName)
+bool SetDefaultPrinter(const QString &printerName, std::shared_ptr<const PrinterCatalog> printers,
+                       std::shared_ptr<CommandRunner> commands)
 {
-    ProcessCommandRunner runner;
-    return SetDefaultPrinter(printerName, QtPrinterCatalog().printerNames(), runner);
+    if (!printers)
+        printers = std::make_shared<QtPrinterCatalog>();
+    if (!commands)
+        commands = std::make_shared<ProcessCommandRunner>();
+    return SetDefaultPrinter(printerName, printers->printerNames(), *commands);
 }
 
 } // namespace devices

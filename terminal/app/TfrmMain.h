@@ -334,8 +334,6 @@ private:
     bool handleKeyPress(QWidget *receiver, QKeyEvent *event);
     void handleMousePress(QObject *watched);
     void applyGesture(mainloop::ServiceGesture::Action action);
-    // Makes the installed printer of that exact name the system's default printer.
-    void makeDefaultPrinter(const QString &printerName);
     void setLookupFieldsShown(bool shown);
     void flushCardInput();
     void clockTick();

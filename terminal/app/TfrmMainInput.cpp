@@ -6,7 +6,6 @@
 #include <KeyRules.h>
 #include <MainLoopRules.h>
 
-#include <DefaultPrinter.h>
 #include <SystemPrinters.h>
 
 #include <calls/ServiceCallWait.h>
@@ -173,18 +172,9 @@ void TfrmMain::applyGesture(mainloop::ServiceGesture::Action action)
         break;
     case mainloop::ServiceGesture::Action::SetCardPrinter:
         // The card printer becomes the system's default printer; the receipt printer stays.
-        makeDefaultPrinter(QString::fromUtf16(mainloop::kGestureCardPrinter));
+        devices::SetDefaultPrinter(QString::fromUtf16(mainloop::kGestureCardPrinter), m_env.printers, m_env.printCommands);
         break;
     }
-}
-
-void TfrmMain::makeDefaultPrinter(const QString &printerName)
-{
-    const std::shared_ptr<const devices::PrinterCatalog> printers =
-        m_env.printers ? m_env.printers : std::make_shared<devices::QtPrinterCatalog>();
-    devices::ProcessCommandRunner processes;
-    devices::CommandRunner &runner = m_env.printCommands ? *m_env.printCommands : processes;
-    devices::SetDefaultPrinter(printerName, printers->printerNames(), runner);
 }
 
 void TfrmMain::setLookupFieldsShown(bool shown)
