@@ -2,6 +2,8 @@
 
 #include "Dates.h"
 
+#include <SecretHash.h>
+
 #include <string>
 #include <vector>
 
@@ -41,7 +43,7 @@ std::vector<DemoProject> demoProjects()
           {"custextra3", "Bronze</e>Silver</e>Gold"}, {"EXTRA4TYPE", "0"}, {"EXTRA5TYPE", "0"}, {"EXTRA6TYPE", "0"},
           {"EXTRA7TYPE", "0"}, {"EXTRA8TYPE", "0"}, {"useparentaccount", "1"}, {"SW_SHOWREFERENCE", "0"}}},
         {"220200", "Demo Giftshop", ServiceRules{}, "SHOP00002",
-         {{"GIFTCARDORGREQ", "0"}, {"LanguageId", "1"}, {"CurrencyDisplay", "1"}, {"inputtype", "1"},
+         {{"GIFTCARDORGREQ", "0"}, {"loginflexible", "1"}, {"LanguageId", "1"}, {"CurrencyDisplay", "1"}, {"inputtype", "1"},
           {"showcompanies", "0"}, {"Name", "Demo Giftshop"}, {"issingleorg", "1"}, {"terminalmaxpositive", "50000"},
           {"terminalmaxnegative", "-1"}, {"SW_showtotalspent", "1"}, {"rewardtype", "0"}, {"pointsperunit", "0"},
           {"organizationid", "3"}, {"SW_LINKCUST", "1"}, {"SW_AUTHORTYPECUST", "2"}, {"rewardunit", "0"},
@@ -189,6 +191,30 @@ void addDemoCards(Store &store, const std::string &today)
     addDemoCard(store, {200005, "220200", "2202000005", kLoyaltyCard, 3, 8, 300, 2, 3000}, {}, today);
 }
 
+// Employees who log in at the demo terminals (README.md lists their PINs). Fewer hash rounds
+// than the terminal's own secrets: a four-digit PIN gains little from more, and every seeded
+// test service hashes these.
+constexpr int kDemoPinIterations = 1000;
+
+void addDemoEmployees(Store &store)
+{
+    const struct {
+        const char *project;
+        long long number;
+        const char *pin;
+        int organization;
+        const char *name;
+    } employees[] = {
+        {"220100", 42, "1234", 1, "Anna de Vries"},
+        {"220100", 43, "4321", 2, "Bram Jansen"}, // of another organisation
+        {"220200", 7, "2468", 3, "Carla Smit"},
+        {"220200", 8, "1357", 4, "Daan Bakker"}, // of another organisation
+    };
+    for (const auto &e : employees)
+        store.addEmployee({e.project, e.number, customers::hashSecret(paddedPin(e.pin), kDemoPinIterations),
+                           e.organization, e.name});
+}
+
 } // namespace
 
 bool seedDemoData(Store &store, const protocol::Timestamp &today)
@@ -206,6 +232,7 @@ bool seedDemoData(Store &store, const protocol::Timestamp &today)
         for (const CustomerRecord &customer : demoCustomers())
             store.addCustomer(customer);
         addDemoCards(store, isoDate(today));
+        addDemoEmployees(store);
         seeded = true;
     });
     return seeded;

@@ -25,6 +25,7 @@ constexpr std::string_view kCardPath = "/SW2012/Card/Card4.dll/";
 constexpr std::string_view kTransactPath = "/SW2012/Transact/Transact11.dll";
 constexpr std::string_view kVisitsPath = "/SW2012/Visits/Visits1.dll/";
 constexpr std::string_view kErrorLogPath = "/push/logtoserver.dll";
+constexpr std::string_view kEmployeePath = "/SW2012/EmployeeLogin/Employee.dll/";
 
 // Token errors of the card service that the terminal shows as "Error <code>".
 constexpr int kCardServiceFailure = 1000;
@@ -215,6 +216,8 @@ constexpr Route kRoutes[] = {
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.visit(r.target); }},
     {"POST", kErrorLogPath,
      [](const CentralService &s, const HttpRequest &r, std::string_view remote) { return s.errorLog(r.body, remote); }},
+    {"POST", kEmployeePath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.employeeLogin(idOf(r.target)); }},
 };
 
 } // namespace

@@ -35,6 +35,8 @@ public:
     Reply booking(std::string_view target) const;
     Reply visit(std::string_view target) const;
     Reply errorLog(std::string_view body, std::string_view remote) const;
+    // `id` as sent, URL-encoded (EmployeeService.cpp).
+    Reply employeeLogin(std::string_view id) const;
 
 private:
     template <typename Work>

@@ -200,6 +200,7 @@ void Store::createSchema()
 {
     m_db.exec("PRAGMA journal_mode = WAL");
     m_db.exec(kSchema);
+    createEmployeeSchema();
 }
 
 void Store::transact(const std::function<void()> &work)

@@ -2,6 +2,7 @@
 
 #include "BookingRules.h"
 #include "Database.h"
+#include "Employees.h"
 #include "Records.h"
 #include "Stamps.h"
 #include "TokenDecoder.h"
@@ -101,10 +102,15 @@ public:
                            std::string_view remote, const protocol::Timestamp &now);
     std::vector<ErrorReportRow> errorReports();
 
+    // Employee service (StoreEmployees.cpp).
+    void addEmployee(const EmployeeRecord &employee);
+    std::optional<EmployeeRecord> employee(std::string_view project, long long number);
+
     static constexpr long long kMaxErrorReports = 1000;
     static constexpr std::size_t kMaxErrorTextLength = 4000;
 
 private:
+    void createEmployeeSchema();
     std::optional<CustomerRecord> customer(long long id);
     CardView viewOf(CardRecord card, int year);
     BookingPolicy policyFor(std::string_view project);
