@@ -506,7 +506,8 @@ void TfrmMain::hideLoading()
 void TfrmMain::Reset()
 {
     // The one reset of the main screen. Panels of later features add their clearing here:
-    // customer display welcome text, photo, product scan, warning.
+    // photo, product scan, warning.
+    showDisplayWelcome();
     const mainloop::MainLoopRule &rule = mainloop::mainLoopRule(m_settings.ProjectCode);
     if (m_settings.barcodeMode())
         m_edtInput->setFocus();
@@ -578,7 +579,12 @@ mainloop::ProgramErrorHandler TfrmMain::programErrorHandler() const
 {
     mainloop::ProgramErrorHandler handler;
     QPointer<const TfrmMain> self(this);
-    handler.projectCode = [self] { return self ? self->m_settings.ProjectCode : std::string(); };
+    // While the log-in dialog is open its errors are reported under the project text "SW".
+    handler.projectCode = [self] {
+        if (!self)
+            return std::string();
+        return self->m_screen.loginDialogOpen ? std::string("SW") : self->m_settings.ProjectCode;
+    };
     handler.cameraReaderInUse = [self] { return self && self->m_screen.cameraReaderInUse; };
     return handler;
 }

@@ -16,6 +16,8 @@
 #include <ServiceGesture.h>
 #include <SlideMachine.h>
 
+#include <DotMatrix.h>
+
 #include <AmountFormat.h>
 #include <TransactHost.h>
 
@@ -78,8 +80,10 @@ struct MainWindowEnvironment {
     // Picks a picture file for the idle-screen logo; a file dialog when empty. Empty: cancelled.
     std::function<QString(QWidget *)> chooseLogoFile;
     // The employee log-in at start-up; true when confirmed. Runs only where the settings ask
-    // for it; until the log-in screen exists nothing asks.
+    // for it; the log-in dialog (TfrmLogin) when empty.
     std::function<bool(TfrmMain &)> employeeLogin;
+    // The customer display's connection; its serial port when empty.
+    std::function<std::unique_ptr<projects::DisplayPort>()> displayPort;
     // Ends the camera reader's processes at program end; those of this user by /proc when empty.
     std::function<void()> endCameraReader;
     // The printers the receipt printer is chosen from; the print system's when empty.
@@ -241,6 +245,10 @@ public:
     // The caption application of the current language (one place for all captions).
     void applyTranslations();
 
+    // The customer display while one is used (gUseDisplay), else nothing. The casino rules
+    // show balances on it (ShowBalance).
+    projects::DotMatrix *customerDisplay() const { return m_settings.gUseDisplay ? m_display.get() : nullptr; }
+
 Q_SIGNALS:
     // Card text from the hidden input field: after Enter or the key-input gap.
     void cardDataReceived(const QString &cardData);
@@ -278,6 +286,15 @@ private:
     void placeOnMonitor(int index);
     void loadLogo(const QString &file);
     void placeLogo();
+
+    // Employee log-in (TfrmMainLogin.cpp): true when confirmed.
+    bool runEmployeeLogin(const StartupOutcome &outcome);
+    // After the log-in changed the language: settings again, the language kept.
+    void reapplySettings(const StartupOutcome &outcome);
+
+    // Customer display (TfrmMainDisplay.cpp): opens gDisplayPort; the welcome text.
+    void openCustomerDisplay();
+    void showDisplayWelcome();
 
     // Card lookup and its panels (TfrmMainCards.cpp)
     void buildCardPanels();
@@ -402,6 +419,8 @@ private:
     std::shared_ptr<ReceiptHandOverAdapter> m_receiptHandOver;
     std::unique_ptr<devices::TfrmThermalPrinter> m_receiptPrinter;
     std::unique_ptr<transactions::JournalNotices> m_journal;
+    std::unique_ptr<projects::DotMatrix> m_display;
+    long long m_employeeNumber = 0; // the logged-in employee, sent with every booking
     QLabel *m_lblCardHeader = nullptr;
     QPushButton *m_btnPrintReceipt = nullptr;
     protocol::ScramblerConstants m_scramblerConstants{};

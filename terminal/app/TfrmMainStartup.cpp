@@ -53,9 +53,9 @@ void TfrmMain::startupStage1()
     buildCardLookup(outcome);
     m_bar->setShowGlyph(m_settings.LanguageId != kNoGlyphLanguage);
 
-    if (m_settings.employeeLogin() && m_env.employeeLogin) {
+    if (m_settings.employeeLogin()) {
         protocol::Trace("frmLogin.ShowModal");
-        if (!m_env.employeeLogin(*this)) {
+        if (!(m_env.employeeLogin ? m_env.employeeLogin(*this) : runEmployeeLogin(outcome))) {
             protocol::Trace("Login failed");
             showMinimized();
             endProgram(kStartupFailed);
@@ -83,6 +83,10 @@ void TfrmMain::startupStage1()
     const bool receiptPrinter = m_settings.thermalprinter || m_settings.ForcePrinter;
     if (receiptPrinter || (m_settings.gUseDisplay && m_settings.gDisplayPort < 0))
         runSettingsDialog();
+    if (m_settings.gUseDisplay) {
+        openCustomerDisplay();
+        showDisplayWelcome();
+    }
 
     protocol::Trace("BlendTimer.Enabled := True");
     m_tmrBlend->start();
@@ -130,6 +134,10 @@ void TfrmMain::runSettingsDialog()
     // "Lay-out kassabon": the receipt layout editor over the dialog. The receipt component,
     // created below, reads what it saves.
     connect(&dialog, &TfrmSettings::layoutRequested, this, [this, &dialog] { openReceiptLayout(&dialog); });
+    connect(&dialog, &TfrmSettings::displayPortChosen, this, [this](int port) {
+        m_settings.gDisplayPort = port;
+        openCustomerDisplay();
+    });
     framework::ShowVeiled(&dialog);
     if (!dialog.lastError().isEmpty())
         showWriteError({false, dialog.lastError()});

@@ -343,7 +343,7 @@ bool TfrmMain::escapeClearsAmount()
 
 long long TfrmMain::employeeNumber() const
 {
-    return 0; // the employee log-in feature sets this
+    return m_employeeNumber;
 }
 
 int TfrmMain::companyListIndex() const

@@ -2,6 +2,7 @@
 #include "StartupSequence.h"
 #include "TfrmMain.h"
 
+#include <HashSecretCommand.h>
 #include <PrivateFolder.h>
 #include <SingleInstance.h>
 #include <TerminationSignals.h>
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr char kWakeSwitch[] = "--wake";
+constexpr char kHashSecretSwitch[] = "--hash-secret";
 
 bool hasSwitch(int argc, char *argv[], const char *name)
 {
@@ -41,6 +43,9 @@ int main(int argc, char *argv[])
 {
     if (hasSwitch(argc, argv, kWakeSwitch))
         return sendWake(argc, argv);
+    // `stampwise --hash-secret`: the hashed form of a log-in code for Settings/Deployment.ini.
+    if (hasSwitch(argc, argv, kHashSecretSwitch))
+        return customers::hashSecretCommand(stdin, stdout, stderr);
 
     terminal::StampwiseApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf16(terminal::kProgramTitle));
