@@ -31,9 +31,11 @@ namespace {
 constexpr int kWidth = 300;
 constexpr int kMargin = 16;
 constexpr int kFieldHeight = 28;
-constexpr int kKey = 56;
-constexpr int kKeyGap = 6;
-constexpr int kKeypadTop = 124;
+constexpr int kButtonHeight = 26;
+constexpr int kKey = 50;
+constexpr int kKeyGap = 5;
+constexpr int kKeypadTop = 118;
+constexpr int kKeypadLeft = (kWidth - 3 * kKey - 2 * kKeyGap) / 2;
 constexpr int kWaitRefreshMs = 250;
 constexpr std::string_view kLoginProject = "SW"; // project text of the log-in's error reports
 constexpr std::string_view kLanguageKey = "LanguageId";
@@ -77,25 +79,25 @@ TfrmLogin::TfrmLogin(LoginEnvironment env, QWidget *parent) : QDialog(parent), m
 
     m_lblUsername = new QLabel(this);
     m_lblUsername->setObjectName(QStringLiteral("lblUsername"));
-    m_lblUsername->setGeometry(kMargin, 6, kWidth - 2 * kMargin, 20);
+    m_lblUsername->setGeometry(kMargin, 4, kWidth - 2 * kMargin, 20);
     m_edtUsername = new QLineEdit(this);
     m_edtUsername->setObjectName(QStringLiteral("edtUsername"));
     m_edtUsername->setEchoMode(QLineEdit::Password);
-    m_edtUsername->setGeometry(kMargin, 26, kWidth - 2 * kMargin, kFieldHeight);
+    m_edtUsername->setGeometry(kMargin, 24, kWidth - 2 * kMargin, kFieldHeight);
     m_lblPassword = new QLabel(this);
     m_lblPassword->setObjectName(QStringLiteral("lblPassword"));
-    m_lblPassword->setGeometry(kMargin, 56, kWidth - 2 * kMargin, 20);
+    m_lblPassword->setGeometry(kMargin, 52, kWidth - 2 * kMargin, 20);
     m_edtPassword = new QLineEdit(this);
     m_edtPassword->setObjectName(QStringLiteral("edtPassword"));
     m_edtPassword->setEchoMode(QLineEdit::Password);
-    m_edtPassword->setGeometry(kMargin, 76, kWidth - 2 * kMargin, kFieldHeight);
+    m_edtPassword->setGeometry(kMargin, 72, kWidth - 2 * kMargin, kFieldHeight);
     for (QLineEdit *field : {m_edtUsername, m_edtPassword})
         field->installEventFilter(this);
 
     m_lblWait = new QLabel(this);
     m_lblWait->setObjectName(QStringLiteral("lblWait"));
     m_lblWait->setStyleSheet(QStringLiteral("color: red"));
-    m_lblWait->setGeometry(kMargin, 104, kWidth - 2 * kMargin, 18);
+    m_lblWait->setGeometry(kMargin, 100, kWidth - 2 * kMargin, 18);
     m_lblWait->hide();
     m_tmrWait = new QTimer(this);
     m_tmrWait->setObjectName(QStringLiteral("tmrWait"));
@@ -104,13 +106,14 @@ TfrmLogin::TfrmLogin(LoginEnvironment env, QWidget *parent) : QDialog(parent), m
 
     buildKeypad();
 
+    // Keypad, then Clear and Ok, end above the warning.
     const int buttonsTop = kKeypadTop + 4 * (kKey + kKeyGap);
     const int half = (kWidth - 2 * kMargin - kKeyGap) / 2;
     m_btnClear = new QPushButton(this);
     m_btnClear->setObjectName(QStringLiteral("btnClear"));
     m_btnClear->setFocusPolicy(Qt::NoFocus);
     m_btnClear->setAutoDefault(false);
-    m_btnClear->setGeometry(kMargin, buttonsTop, half, kFieldHeight);
+    m_btnClear->setGeometry(kMargin, buttonsTop, half, kButtonHeight);
     connect(m_btnClear, &QPushButton::clicked, this, [this] {
         hideWarning();
         focusedField()->clear();
@@ -119,7 +122,7 @@ TfrmLogin::TfrmLogin(LoginEnvironment env, QWidget *parent) : QDialog(parent), m
     m_btnOk->setObjectName(QStringLiteral("btnOk"));
     m_btnOk->setFocusPolicy(Qt::NoFocus);
     m_btnOk->setDefault(true);
-    m_btnOk->setGeometry(kMargin + half + kKeyGap, buttonsTop, half, kFieldHeight);
+    m_btnOk->setGeometry(kMargin + half + kKeyGap, buttonsTop, half, kButtonHeight);
     connect(m_btnOk, &QPushButton::clicked, this, &TfrmLogin::btnOkClick);
 
     m_lblWarning = new QLabel(this);
@@ -134,7 +137,7 @@ TfrmLogin::TfrmLogin(LoginEnvironment env, QWidget *parent) : QDialog(parent), m
         for (const LanguageItem &item : kLoginLanguages)
             m_cmbLanguage->addItem(QString::fromUtf16(item.text), item.language);
         m_cmbLanguage->setCurrentIndex(m_cmbLanguage->findData(m_language));
-        m_cmbLanguage->setGeometry(kMargin, buttonsTop + kFieldHeight + 8, kWidth - 2 * kMargin, kFieldHeight);
+        m_cmbLanguage->setGeometry(kMargin, kWarningTop + 6, kWidth - 2 * kMargin, kFieldHeight);
         connect(m_cmbLanguage, &QComboBox::activated, this, &TfrmLogin::chooseLanguage);
     }
     const int warningTop = m_languageChoice ? kWarningTopWithLanguage : kWarningTop;
@@ -149,7 +152,7 @@ TfrmLogin::TfrmLogin(LoginEnvironment env, QWidget *parent) : QDialog(parent), m
 void TfrmLogin::buildKeypad()
 {
     const auto place = [](QPushButton *button, int row, int column) {
-        button->setGeometry(kMargin + column * (kKey + kKeyGap) + 40, kKeypadTop + row * (kKey + kKeyGap), kKey, kKey);
+        button->setGeometry(kKeypadLeft + column * (kKey + kKeyGap), kKeypadTop + row * (kKey + kKeyGap), kKey, kKey);
     };
     for (int digit = 0; digit <= 9; ++digit) {
         QPushButton *button = keypadButton(this, QStringLiteral("btn%1").arg(digit), QString::number(digit));
