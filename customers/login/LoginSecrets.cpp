@@ -42,7 +42,7 @@ std::variant<LoginSecrets, LoginSecretsError> readLoginSecrets(const protocol::I
         const std::string text = value(key);
         if (text.empty())
             return 0;
-        const auto read = protocol::readInt(text, protocol::IntRange{1, 999999999});
+        const auto read = protocol::readInt(text, protocol::IntRange{1, kMaxEmployeeNumber});
         return read ? std::optional<long long>(*read) : std::nullopt;
     };
 
@@ -60,11 +60,11 @@ std::variant<LoginSecrets, LoginSecretsError> readLoginSecrets(const protocol::I
     }
     const auto technician = number("TechnicianNumber");
     if (!technician)
-        return fail("TechnicianNumber", "must be a number from 1 to 999999999");
+        return fail("TechnicianNumber", "must be a number from 1 to 999999");
     secrets.technicianNumber = *technician;
     const auto diagnostic = number("DiagnosticEmployee");
     if (!diagnostic)
-        return fail("DiagnosticEmployee", "must be a number from 1 to 999999999");
+        return fail("DiagnosticEmployee", "must be a number from 1 to 999999");
     secrets.diagnosticEmployee = *diagnostic;
     return secrets;
 }

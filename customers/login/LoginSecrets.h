@@ -10,6 +10,9 @@
 
 namespace customers {
 
+// Every booking carries the employee number in six digits: a longer number cannot log in.
+inline constexpr int kMaxEmployeeNumber = 999999;
+
 // The installation's log-in codes, kept in Settings/Deployment.ini (never in Settings.ini, never
 // traced or shown), section [Login]:
 //   PinTable=<100 numbers from 1 to 254, separated by commas>   local PINs (DerivePin)

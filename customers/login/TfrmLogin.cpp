@@ -222,6 +222,10 @@ void TfrmLogin::btnOkClick()
     const long long number = protocol::toIntDefault(m_edtUsername->text().trimmed().toStdString(), 0,
                                                     protocol::IntRange{0, 999999999});
     const std::string pin = terminal::toWire(m_edtPassword->text());
+    if (number > kMaxEmployeeNumber) {
+        refuse();
+        return;
+    }
     if (m_env.loginflexible && number > 0)
         serviceLogin(number, pin);
     else

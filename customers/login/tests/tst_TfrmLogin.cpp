@@ -239,6 +239,21 @@ void TfrmLoginTest::wrongPinShowsTheWarningUntilTheNextKey()
     QTest::keyClick(dialog.findChild<QLineEdit *>(QStringLiteral("edtPassword")), Qt::Key_5);
     QVERIFY(!warning->isVisible());
     QCOMPARE(m_serviceCalls, 0); // loginflexible is off: all local
+
+    // A number too long for the bookings' employee field does not log in, though its first four
+    // digits give the right PIN; the service is not asked either.
+    for (const bool flexible : {false, true}) {
+        LoginEnvironment env = environment();
+        env.loginflexible = flexible;
+        TfrmLogin longNumber(env);
+        longNumber.show();
+        logIn(longNumber, QStringLiteral("1234567"), QString::fromLatin1(kPinOf1234));
+        QCOMPARE(longNumber.result(), 0);
+        QVERIFY(longNumber.findChild<QLabel *>(QStringLiteral("lblWarning"))->isVisible());
+        logIn(longNumber, QStringLiteral("123456"), QString::fromLatin1(kPinOf1234));
+        QCOMPARE(longNumber.result(), flexible ? 0 : int(QDialog::Accepted));
+    }
+    QCOMPARE(m_serviceCalls, 1);
 }
 
 void TfrmLoginTest::repeatedWrongPinsDisableOkForAWhile()
