@@ -192,11 +192,16 @@ void MainWindowLoginTest::serviceLogInIsTheEmployeeOfEveryBooking()
     // Demo Giftshop: employee numbers are checked by the service; employee 7 is of this shop's
     // organisation.
     writeFolder("ProjectCode=220200\r\nTerminalCode=SHOP00002\r\nsound=0\r\nlogin=1\r\n");
-    TfrmMain &window = start([](TfrmLogin *dialog) {
+    std::string reportedProject;
+    TfrmMain &window = start([this, &reportedProject](TfrmLogin *dialog) {
+        reportedProject = m_window->programErrorHandler().projectCode();
         logInWith(dialog, QStringLiteral("7"), QStringLiteral("1"));
         logInWith(dialog, QStringLiteral("7"), QStringLiteral("2468"));
     });
     QVERIFY(m_exitCodes.isEmpty());
+    // Errors while the dialog is open are reported under "SW", afterwards under the project.
+    QCOMPARE(reportedProject, std::string("SW"));
+    QCOMPARE(window.programErrorHandler().projectCode(), std::string("220200"));
     QCOMPARE(window.employeeNumber(), 7);
 
     auto *input = window.findChild<QLineEdit *>(QStringLiteral("edtInput"));
