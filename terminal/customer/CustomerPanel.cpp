@@ -1,5 +1,6 @@
 #include "CustomerPanel.h"
 
+#include "FieldLimits.h"
 #include "PanelStyle.h"
 
 #include <Captions.h>
@@ -64,14 +65,6 @@ constexpr std::array kLabelTexts = std::to_array<std::pair<const char *, ViewTex
     {"lblAge", &CustomerView::age},
 });
 
-// Maximum lengths of the holder's fields, as the customer service stores them.
-constexpr std::array kLimits = std::to_array<std::pair<const char *, int>>({
-    {"edtSirName", 50},  {"edtFirstLetters", 15}, {"edtNameAdd", 15}, {"edtFirstName", 25},
-    {"edtStreet", 75},   {"edtStreetNbrAdd", 10}, {"edtCity", 50},    {"edtPhone", 16},
-    {"edtMobile", 16},   {"edtEmailAddress", 75}, {"edtReference", 25},
-});
-
-constexpr int kExtraFieldLimit = 50;
 
 QPixmap birthdayPicture()
 {
@@ -263,8 +256,8 @@ void CustomerPanel::buildHolderRows()
     addRow("company", addLabel("lblCustCompany"), {m_cmbCustCompany});
     addRow("parent", addLabel("lblParentAccount"), {addEdit("edtParentAccount")});
 
-    for (const auto &[name, limit] : kLimits)
-        if (auto *edit = findChild<QLineEdit *>(QString::fromLatin1(name)))
+    for (const auto &[name, limit] : kCustomerFieldLimits)
+        if (auto *edit = findChild<QLineEdit *>(QString::fromLatin1(name.data(), qsizetype(name.size()))))
             edit->setMaxLength(limit);
 }
 
