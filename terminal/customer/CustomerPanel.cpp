@@ -314,6 +314,16 @@ void CustomerPanel::buildButtons()
     m_btnPrintCustomer->setText(LanguageId() == 0 ? QStringLiteral("Klant printen") : QStringLiteral("Print customer"));
     buttons->addStretch();
     m_form->addRow(row);
+
+    // The warning of the checks before a save, just under the buttons, and its icon beside the field.
+    m_lblWarning = addLabel("lblWarning");
+    panelstyle::emphasise(m_lblWarning, 9, Qt::red);
+    m_lblWarning->setWordWrap(true);
+    m_lblWarning->hide();
+    m_form->addRow(m_lblWarning);
+    m_imgWarn = addLabel("imgWarn", QStringLiteral("\u26A0"));
+    panelstyle::emphasise(m_imgWarn, 12, Qt::red);
+    m_imgWarn->hide();
 }
 
 QWidget *CustomerPanel::control(const QString &objectName) const
@@ -474,6 +484,7 @@ void CustomerPanel::clear()
     m_imgBirthday->hide();
     m_lblAge->hide();
     m_lblAge->clear();
+    hideFieldWarning();
     showButtons(LookupButtons{});
     showVehicleButton(false);
     applyEditState(PanelEditState{});
@@ -483,6 +494,27 @@ void CustomerPanel::clear()
 bool CustomerPanel::registrationBeingTyped() const
 {
     return !isHidden() && !m_btnSave->isHidden() && m_btnSave->isEnabled();
+}
+
+void CustomerPanel::showFieldWarning(QWidget *field, const QString &text)
+{
+    m_lblWarning->setText(text);
+    m_lblWarning->show();
+    if (!field)
+        return;
+    field->setFocus();
+    const QPoint at = field->mapTo(this, QPoint(field->width() + 2, 0));
+    m_imgWarn->adjustSize();
+    m_imgWarn->move(at.x(), std::max(0, at.y() - 7));
+    m_imgWarn->raise();
+    m_imgWarn->show();
+}
+
+void CustomerPanel::hideFieldWarning()
+{
+    m_lblWarning->hide();
+    m_lblWarning->clear();
+    m_imgWarn->hide();
 }
 
 void CustomerPanel::focusSurname()
