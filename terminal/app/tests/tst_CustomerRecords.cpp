@@ -41,6 +41,7 @@
 #include <vector>
 
 using central::testing::RunningCentral;
+using protocol::testing::HoldingProxy;
 using framework::TPDialog;
 using framework::testing::clickKey;
 using framework::testing::whenShown;
@@ -119,9 +120,12 @@ private Q_SLOTS:
     void cardIsLinkedToACustomerWithoutCard();
     void balancesAreMergedOntoTheNewCard();
     void newCustomerBroughtInByAnotherCardKeepsItsReferrer();
+    void saveWithoutAReplyIsShownAsUnknownAndNotResent();
 
 private:
-    TfrmMain &start(const std::string &project = "220100", const std::string &terminal = "SHOP00001");
+    // extra: more lines of the station's file; through the relay when one is made.
+    TfrmMain &start(const std::string &project = "220100", const std::string &terminal = "SHOP00001",
+                    const std::string &extra = {});
     void readCard(const QString &text);
     template <typename T = QWidget>
     T *child(const char *name) const
@@ -155,6 +159,7 @@ private:
     std::string barcode(int cardNumber, const std::string &project) const;
 
     std::unique_ptr<RunningCentral> m_central;
+    std::unique_ptr<HoldingProxy> m_relay;
     std::unique_ptr<ProgramFolderFixture> m_folder;
     std::shared_ptr<ManualClock> m_clock;
     std::unique_ptr<TfrmMain> m_window;
@@ -178,17 +183,22 @@ void CustomerRecordsTest::cleanup()
     framework::setMainWindow(nullptr);
     framework::sounds::setOutput(nullptr);
     framework::sounds::setEnabled(false);
+    m_relay.reset();
     m_central.reset();
     m_folder.reset();
 }
 
-TfrmMain &CustomerRecordsTest::start(const std::string &project, const std::string &terminal)
+TfrmMain &CustomerRecordsTest::start(const std::string &project, const std::string &terminal,
+                                     const std::string &extra)
 {
     const QString receipt = m_folder->root() + QStringLiteral("/receipt.pdf");
     m_folder->writeSettings("ProjectCode=" + project + "\r\nTerminalCode=" + terminal + "\r\nsound=1\r\nprinter="
-                            + receipt.toStdString() + "\r\n");
+                            + receipt.toStdString() + "\r\n" + extra);
+    std::string deployment = m_central->deploymentText();
+    if (m_relay)
+        deployment.replace(deployment.find(m_central->host()), m_central->host().size(), m_relay->host());
     protocol::testing::writeDeploymentFile(
-        terminal::ProgramFolder(m_folder->root()).deploymentFile().toStdString(), m_central->deploymentText());
+        terminal::ProgramFolder(m_folder->root()).deploymentFile().toStdString(), deployment);
     m_window = terminal::testing::startShopTerminal(m_folder->root(), m_clock);
     return *m_window;
 }
@@ -434,6 +444,33 @@ void CustomerRecordsTest::newCustomerBroughtInByAnotherCardKeepsItsReferrer()
     QCOMPARE(db("SELECT c.name FROM customers c JOIN cards k ON k.customer_id = c.id WHERE k.card_number = 100012"),
              std::string("Visser"));
     QCOMPARE(m_window->cardLookup()->card().ReferrerCardNumber, 0);
+
+    // An introducer's card the service does not know records nothing, and the new card is not
+    // asked for: it would be taken for the introducer.
+    click("btnCancel");
+    typeNextCards({QStringLiteral("2209999999"), QStringLiteral("2201000002")});
+    click("btnKlantAanbrengen");
+    QCOMPARE(m_window->cardLookup()->card().ReferrerCardNumber, 0);
+    QCOMPARE(m_window->cardLookup()->card().CardNumber, 0);
+    QVERIFY(!m_window->cardLookup()->referralMode());
+}
+
+void CustomerRecordsTest::saveWithoutAReplyIsShownAsUnknownAndNotResent()
+{
+    m_relay = std::make_unique<HoldingProxy>(m_central->port());
+    start("220100", "SHOP00001", "[Service]\r\nBookingTimeout=1000\r\n");
+    readCard(QStringLiteral("2201000012"));
+    type("edtSirName", QStringLiteral("Visser"));
+    m_relay->setMode(HoldingProxy::Mode::Silent);
+    const std::size_t before = m_relay->requestLines().size();
+    click("btnSave");
+
+    QCOMPARE(text("lblStatus"), QStringLiteral("No reply from the server: unknown whether the customer data was saved"));
+    QCOMPARE(child<QLabel>("lblStatus")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // The typed data stays, in view mode; nothing was sent again.
+    QCOMPARE(text("edtSirName"), QStringLiteral("Visser"));
+    QVERIFY(child<QLineEdit>("edtSirName")->isReadOnly());
+    QCOMPARE(m_relay->requestLines().size(), before + 1);
 }
 
 QTEST_MAIN(CustomerRecordsTest)
