@@ -427,7 +427,7 @@ void CustomerRecordsTest::balancesAreMergedOntoTheNewCard()
 
 void CustomerRecordsTest::newCustomerBroughtInByAnotherCardKeepsItsReferrer()
 {
-    copyDemoShop(*m_central, "021119", {}, "100001,100012");
+    copyDemoShop(*m_central, "021119", {}, "100001,100002,100012");
     start("021119", "SHOP21119");
     QVERIFY(shown("btnKlantAanbrengen"));
     typeNextCards({QStringLiteral("2201000001"), QStringLiteral("2201000012")});
