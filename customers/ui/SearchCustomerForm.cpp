@@ -179,22 +179,28 @@ void SearchCustomerForm::enterPressed()
         m_btnOk->click();
 }
 
-void SearchCustomerForm::btnOkClick()
+std::optional<std::vector<SearchCriterion>> SearchCustomerForm::criteriaToSend()
 {
     m_result = 0;
     m_lblInfo->clear();
-    const std::vector<SearchCriterion> criteria = searchCriteria(entry());
+    std::vector<SearchCriterion> criteria = searchCriteria(entry());
     switch (checkCriteria(criteria)) {
     case CriteriaRefusal::NoCriteria:
         setInfo(noCriteriaText(), Qt::red);
-        return;
+        return std::nullopt;
     case CriteriaRefusal::TooVague:
         setInfo(tooVagueText(), Qt::red);
-        return;
+        return std::nullopt;
     case CriteriaRefusal::None:
         break;
     }
-    sendSearch(filterBody(searchFilter(criteria, false)));
+    return criteria;
+}
+
+void SearchCustomerForm::btnOkClick()
+{
+    if (const auto criteria = criteriaToSend())
+        sendSearch(filterBody(searchFilter(*criteria, false)));
 }
 
 void SearchCustomerForm::sendSearch(const QString &body)

@@ -5,7 +5,9 @@
 
 #include <frame/TfrmBasic.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QGridLayout;
@@ -39,6 +41,8 @@ protected:
     // Enter in an editor: the button that acts now.
     virtual void enterPressed();
 
+    // The criteria of the editors, or nothing after showing why they may not be sent.
+    std::optional<std::vector<SearchCriterion>> criteriaToSend();
     void setInfo(const QString &text, const QColor &colour);
     void enableSearch();
     void sendSearch(const QString &filterBody);

@@ -92,22 +92,12 @@ void TfrmSearchCustomerExt::btnOkClick()
         SearchCustomerForm::btnOkClick();
         return;
     }
-    m_result = 0;
-    m_lblInfo->clear();
-    const std::vector<SearchCriterion> criteria = searchCriteria(entry());
-    switch (checkCriteria(criteria)) {
-    case CriteriaRefusal::NoCriteria:
-        setInfo(noCriteriaText(), Qt::red);
+    const auto criteria = criteriaToSend();
+    if (!criteria)
         return;
-    case CriteriaRefusal::TooVague:
-        setInfo(tooVagueText(), Qt::red);
-        return;
-    case CriteriaRefusal::None:
-        break;
-    }
     m_btnOk->setEnabled(false);
     const CallResult result =
-        m_service.link(m_projectCode, m_linkCard, terminal::toWire(filterBody(searchFilter(criteria, true))));
+        m_service.link(m_projectCode, m_linkCard, terminal::toWire(filterBody(searchFilter(*criteria, true))));
     if (!result.body) {
         enableSearch();
         return;
