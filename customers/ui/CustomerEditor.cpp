@@ -14,7 +14,11 @@
 #include <Translations.h>
 #include <sounds/Sounds.h>
 
+#include <PanelStyle.h>
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -26,6 +30,19 @@ namespace {
 
 constexpr int kEditHintLine = 41; // "Bewerken" / "Modify"
 constexpr int kNoAuthor = 1;      // AuthorType above this shows the edit button
+const QColor kEnteredField(0xFE, 0xFF, 0xE1);
+const QColor kEnteredLabel(0x00, 0x00, 0x80);
+
+// The background of a typing field; lists and check boxes keep theirs.
+void setTypingBackground(QWidget *field, const QColor &colour)
+{
+    if (!qobject_cast<QLineEdit *>(field) && !qobject_cast<QPlainTextEdit *>(field))
+        return;
+    QPalette palette = field->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Base, colour);
+    field->setPalette(palette);
+}
 
 template <typename T = QWidget>
 T *named(const terminal::CustomerPanel *panel, const char *name)
@@ -52,6 +69,33 @@ CustomerEditor::CustomerEditor(terminal::CustomerPanel &panel, terminal::CardLoo
     if (QWidget *birth = panel.control(QStringLiteral("edtDateBirth")))
         birth->installEventFilter(this);
     connectChanges();
+    connect(qApp, &QApplication::focusChanged, this, &CustomerEditor::focusMoved);
+}
+
+void CustomerEditor::focusMoved(QWidget *old, QWidget *now)
+{
+    if (!m_panel)
+        return;
+    if (old && m_panel->isAncestorOf(old) && terminal::panelstyle::isFieldEditable(old))
+        setTypingBackground(old, terminal::panelstyle::kEditable);
+    if (!now || !m_panel->isAncestorOf(now))
+        return;
+    if (m_highlightedLabel)
+        m_highlightedLabel->setPalette(m_labelPalette);
+    m_highlightedLabel = nullptr;
+    if (!m_editMode || !terminal::panelstyle::isFieldEditable(now))
+        return;
+    setTypingBackground(now, kEnteredField);
+    // The row's label: the form puts each row's fields in one container widget.
+    auto *form = m_panel->findChild<QFormLayout *>();
+    auto *label = form ? qobject_cast<QLabel *>(form->labelForField(now->parentWidget())) : nullptr;
+    if (!label)
+        return;
+    m_highlightedLabel = label;
+    m_labelPalette = label->palette();
+    QPalette palette = m_labelPalette;
+    palette.setColor(QPalette::WindowText, kEnteredLabel);
+    label->setPalette(palette);
 }
 
 void CustomerEditor::connectChanges()
@@ -101,6 +145,8 @@ void CustomerEditor::SetEditMode(bool on)
             {on, s.ProjectCode, !m_flow.card().HasNoCustomer, s.LanguageId, isEmpty(m_panel, "edtDateBirth"),
              isEmpty(m_panel, "edtMobile")}));
     SetDataChanged(false);
+    // The fields have their plain colours again; the focused one stands out anew.
+    focusMoved(nullptr, QApplication::focusWidget());
 }
 
 void CustomerEditor::SetDataChanged(bool changed)
@@ -117,6 +163,7 @@ void CustomerEditor::afterLookup(const terminal::LookupDecision &decision)
     // The lookup has set the fields' state itself; the editor only takes over the mode.
     m_editMode = decision.customerPanelEditable && decision.buttons.save;
     SetDataChanged(false);
+    focusMoved(nullptr, QApplication::focusWidget());
 }
 
 void CustomerEditor::btnEditClick()

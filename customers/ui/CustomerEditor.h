@@ -2,7 +2,9 @@
 
 #include <CustomerService.h>
 
+#include <QLabel>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 
 #include <functional>
@@ -57,12 +59,16 @@ private:
     void edtDateBirthExit();
     void redisplay();
     void showSaveFailure(protocol::ServiceError::Kind kind);
+    // ControlEnter and ControlExit: the field being typed in and its row's label stand out.
+    void focusMoved(QWidget *old, QWidget *now);
 
     QPointer<terminal::CustomerPanel> m_panel;
     terminal::CardLookupHost &m_host;
     terminal::CardLookupFlow &m_flow;
     CustomerService m_service;
     EditorHooks m_hooks;
+    QPointer<QLabel> m_highlightedLabel;
+    QPalette m_labelPalette;
     bool m_editMode = false;
     bool m_changed = false;
 };

@@ -233,7 +233,12 @@ void CustomerRecordsTest::newCustomerIsRegisteredWithThePostcodeTable()
     QVERIFY(shown("btnPC"));
     type("edtSirName", QStringLiteral("bakker"));
     QVERIFY(child<QPushButton>("btnSave")->isEnabled());
+    // The field being typed in and its row's label stand out.
+    QCOMPARE(child<QLineEdit>("edtSirName")->palette().color(QPalette::Base), QColor(0xFE, 0xFF, 0xE1));
+    QCOMPARE(child<QLabel>("lblSirName")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
     type("edtFirstName", QStringLiteral("Eva"));
+    QCOMPARE(child<QLineEdit>("edtSirName")->palette().color(QPalette::Base), QColor(Qt::white));
+    QVERIFY(child<QLabel>("lblSirName")->palette().color(QPalette::WindowText) != QColor(0, 0, 128));
 
     // The postcode button asks for both; with both it fills street, city and province.
     click("btnPC");
