@@ -71,6 +71,8 @@ void CustomerRecords::btnLinkClick()
     const terminal::TerminalSettings &s = m_host.settings();
     TfrmSearchCustomerExt form(m_service, s.ProjectCode, s.LanguageId, m_veilOver ? m_veilOver->window() : nullptr);
     form.setLinkMode(card);
+    if (m_keyboard)
+        form.setKeyboard(m_keyboard());
     if (framework::ShowVeiled(&form, m_veilOver) != framework::mrOk) {
         m_panel->show(); // nothing changed: the card stays on screen
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomerEditor.h"
+#include "SearchCustomerForm.h"
 #include "SecondCardSource.h"
 
 #include <TerminalSettings.h>
@@ -29,6 +30,8 @@ public:
     CustomerEditor &editor() { return *m_editor; }
     // The scan card dialog replaces the typed card number here once it exists.
     void setSecondCardSource(std::unique_ptr<SecondCardSource> source) { m_cards = std::move(source); }
+    // The on-screen keyboard of the link search.
+    void setSearchKeyboard(std::function<SearchKeyboard()> keyboard) { m_keyboard = std::move(keyboard); }
 
     // The card on screen, which has no customer, to an existing customer without card.
     void btnLinkClick();
@@ -52,6 +55,7 @@ private:
     QPointer<QWidget> m_veilOver;
     CustomerEditor *m_editor = nullptr;
     std::unique_ptr<SecondCardSource> m_cards;
+    std::function<SearchKeyboard()> m_keyboard;
 };
 
 } // namespace customers

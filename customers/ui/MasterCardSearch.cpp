@@ -18,6 +18,8 @@ std::optional<QString> MasterCardSearch::chooseCardNumber(const terminal::Custom
         form = std::make_unique<TfrmSearchCustomerExt>(m_service, request.projectCode, request.language, parent);
     else
         form = std::make_unique<TfrmSearchCustomer>(m_service, request.projectCode, request.language, parent);
+    if (m_keyboard)
+        form->setKeyboard(m_keyboard());
     if (framework::ShowVeiled(form.get(), m_veilOver) != framework::mrOk || form->result() <= 0)
         return std::nullopt;
     return QString::number(form->result());

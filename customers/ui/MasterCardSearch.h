@@ -2,6 +2,7 @@
 
 #include <CustomerSearch.h>
 #include <CustomerService.h>
+#include <SearchCustomerForm.h>
 
 #include <QPointer>
 #include <QWidget>
@@ -12,8 +13,10 @@ namespace customers {
 // veil; the chosen customer's card number, nothing when cancelled.
 class MasterCardSearch : public terminal::CustomerSearch {
 public:
-    MasterCardSearch(CustomerService service, QWidget *veilOver = nullptr)
-        : m_service(std::move(service)), m_veilOver(veilOver)
+    // keyboard: the keyboard as it stands when a search opens.
+    MasterCardSearch(CustomerService service, QWidget *veilOver = nullptr,
+                     std::function<SearchKeyboard()> keyboard = {})
+        : m_service(std::move(service)), m_veilOver(veilOver), m_keyboard(std::move(keyboard))
     {
     }
 
@@ -22,6 +25,7 @@ public:
 private:
     CustomerService m_service;
     QPointer<QWidget> m_veilOver;
+    std::function<SearchKeyboard()> m_keyboard;
 };
 
 } // namespace customers

@@ -61,6 +61,9 @@ SearchCustomerForm::SearchCustomerForm(const CustomerService &service, std::stri
     m_btnKeyBoard = new QPushButton(QStringLiteral("\u2328"), clientArea());
     m_btnKeyBoard->setObjectName(QStringLiteral("btnKeyBoard"));
     m_btnKeyBoard->setToolTip(QStringLiteral("Voer barcode handmatig in..."));
+    m_btnKeyBoard->setFocusPolicy(Qt::NoFocus); // the keys type into the editor that has the focus
+    m_btnKeyBoard->setEnabled(false);
+    connect(m_btnKeyBoard, &QPushButton::clicked, this, &SearchCustomerForm::toggleKeyboard);
     buttons->addWidget(m_btnKeyBoard);
     buttons->addStretch();
     m_btnOk = new QPushButton(extended ? QStringLiteral("Zoeken") : terminal::TranslationLine(54), clientArea());
@@ -72,6 +75,37 @@ SearchCustomerForm::SearchCustomerForm(const CustomerService &service, std::stri
     layout->addLayout(buttons);
     connect(m_btnOk, &QPushButton::clicked, this, &SearchCustomerForm::btnOkClick);
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { closeWithResult(framework::mrCancel); });
+}
+
+void SearchCustomerForm::setKeyboard(const SearchKeyboard &keyboard)
+{
+    if (!keyboard.make || m_keyboard)
+        return;
+    m_keyboard = keyboard.make(clientArea());
+    auto *layout = static_cast<QVBoxLayout *>(clientArea()->layout());
+    layout->insertWidget(layout->indexOf(m_lblInfo) + 1, m_keyboard);
+    m_keyboard->setVisible(keyboard.shown);
+    m_rememberKeyboard = keyboard.remember;
+    m_btnKeyBoard->setEnabled(true);
+    if (keyboard.shown)
+        resize(width(), height() + m_keyboard->sizeHint().height());
+}
+
+bool SearchCustomerForm::keyboardShown() const
+{
+    return m_keyboard && !m_keyboard->isHidden();
+}
+
+void SearchCustomerForm::toggleKeyboard()
+{
+    if (!m_keyboard)
+        return;
+    const bool show = m_keyboard->isHidden();
+    m_keyboard->setVisible(show);
+    const int room = m_keyboard->sizeHint().height();
+    resize(width(), height() + (show ? room : -room));
+    if (m_rememberKeyboard)
+        m_rememberKeyboard(show);
 }
 
 void SearchCustomerForm::addEditorRow(const QString &label, QWidget *first, QWidget *second)

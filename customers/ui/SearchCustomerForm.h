@@ -5,6 +5,7 @@
 
 #include <frame/TfrmBasic.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ class QPushButton;
 
 namespace customers {
 
+// The on-screen keyboard of the search forms: made by the main window, shown at first as the
+// station last chose, and the choice handed back when the form closes.
+struct SearchKeyboard {
+    std::function<QWidget *(QWidget *parent)> make;
+    bool shown = false;
+    std::function<void(bool)> remember;
+};
+
 // What both search forms share: the criteria editors (objectNames as on the customer panel), the
 // info label "lblInfo", "btnOk" (search), "btnCancel", the keyboard button "btnKeyBoard", and the
 // search request. The result is a card number; exec() gives Ok when one was chosen.
@@ -28,6 +37,9 @@ public:
                        QWidget *parent = nullptr);
 
     int result() const { return m_result; }
+    // The keyboard panel below the editors; btnKeyBoard shows and hides it.
+    void setKeyboard(const SearchKeyboard &keyboard);
+    bool keyboardShown() const;
     // The editors' values as typed.
     SearchEntry entry() const;
 
@@ -64,9 +76,12 @@ protected:
 
 private:
     void buildEditors();
+    void toggleKeyboard();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QGridLayout *m_grid = nullptr;
+    QWidget *m_keyboard = nullptr;
+    std::function<void(bool)> m_rememberKeyboard;
 };
 
 // The Cancel caption by language: "Annuleren", "Cancel", "Otkaži", "Preklici", "Abbruch",

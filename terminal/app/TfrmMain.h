@@ -54,6 +54,7 @@ class TPWindowBar;
 
 namespace customers {
 class CustomerRecords;
+struct SearchKeyboard;
 } // namespace customers
 
 namespace terminal {
@@ -298,6 +299,7 @@ private:
     void afterCardSteps(const LookupDecision &decision);
     // Customer records (TfrmMainCustomers.cpp)
     std::unique_ptr<CustomerSearch> makeCustomerSearch(const StartupOutcome &outcome);
+    customers::SearchKeyboard searchKeyboard();
     void buildCustomerRecords(const StartupOutcome &outcome);
     void placeCustomerButtons();
     void customersAfterLookup(const LookupDecision &decision);

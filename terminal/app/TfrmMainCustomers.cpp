@@ -7,6 +7,8 @@
 #include <CustomerRecords.h>
 #include <MasterCardSearch.h>
 
+#include "OnScreenKeyboard.h"
+
 #include <QPushButton>
 
 namespace terminal {
@@ -23,9 +25,17 @@ customers::CustomerService customerService(const StartupOutcome &outcome, const 
 
 } // namespace
 
+customers::SearchKeyboard TfrmMain::searchKeyboard()
+{
+    // The station's keyboard choice, as the keyboard button last left it; a form's choice stays.
+    return {[](QWidget *parent) { return new OnScreenKeyboard(parent); }, m_keyboardChosen,
+            [this](bool shown) { m_keyboardChosen = shown; }};
+}
+
 std::unique_ptr<CustomerSearch> TfrmMain::makeCustomerSearch(const StartupOutcome &outcome)
 {
-    return std::make_unique<customers::MasterCardSearch>(customerService(outcome, m_settings), this);
+    return std::make_unique<customers::MasterCardSearch>(customerService(outcome, m_settings), this,
+                                                         [this] { return searchKeyboard(); });
 }
 
 void TfrmMain::buildCustomerRecords(const StartupOutcome &outcome)
@@ -38,6 +48,7 @@ void TfrmMain::buildCustomerRecords(const StartupOutcome &outcome)
     hooks.showKeyboard = [this] { showKeyboardIfChosen(); };
     m_customers = new customers::CustomerRecords(*m_pnlCustomer, *this, *m_flow, customerService(outcome, m_settings),
                                                  std::move(hooks), this);
+    m_customers->setSearchKeyboard([this] { return searchKeyboard(); });
 
     const auto makeButton = [this](const char *name, const QString &text, void (customers::CustomerRecords::*click)()) {
         auto *button = new QPushButton(text, m_client);

@@ -323,7 +323,12 @@ void CustomerRecordsTest::masterCardOpensTheExtendedSearchInDutch()
     QStringList refusals;
     QString foundText;
     int rows = -1;
+    bool keyboardShown = false;
     whenShown<customers::TfrmSearchCustomerExt>([&](customers::TfrmSearchCustomerExt *form) {
+        // The on-screen keyboard starts as the station left it and the form's button toggles it.
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("pnlKeyboard"))->isVisible());
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnKeyBoard")), Qt::LeftButton);
+        keyboardShown = form->findChild<QWidget *>(QStringLiteral("pnlKeyboard"))->isVisible();
         auto *gender = form->findChild<QComboBox *>(QStringLiteral("cmbGender"));
         gender->setCurrentIndex(1);
         QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
@@ -336,6 +341,8 @@ void CustomerRecordsTest::masterCardOpensTheExtendedSearchInDutch()
     });
     readCard(QStringLiteral("2201000005")); // the master card
 
+    QVERIFY(keyboardShown);
+    QVERIFY(m_window->keyboardChosen()); // the choice goes back to the station
     QCOMPARE(refusals, QStringList{QStringLiteral("Tracht uw zoekcriteria nader te specificeren")});
     QCOMPARE(rows, 1); // Jan de Vries; Daan de Vries has no card
     QCOMPARE(foundText, QStringLiteral("1 record gevonden"));
