@@ -66,6 +66,11 @@ CustomerEditor::CustomerEditor(terminal::CustomerPanel &panel, terminal::CardLoo
     connect(&panel, &terminal::CustomerPanel::cancelClicked, this, &CustomerEditor::btnCancelDataClick);
     connect(&panel, &terminal::CustomerPanel::editClicked, this, &CustomerEditor::btnEditClick);
     connect(&panel, &terminal::CustomerPanel::postcodeClicked, this, &CustomerEditor::btnPCClick);
+    // The screen's reset empties the panel: that is no change of the user's, and edit mode ends.
+    connect(&panel, &terminal::CustomerPanel::clearing, this, [this] {
+        m_editMode = false;
+        m_changed = false;
+    });
     if (QWidget *birth = panel.control(QStringLiteral("edtDateBirth")))
         birth->installEventFilter(this);
     connectChanges();

@@ -470,6 +470,7 @@ void CustomerPanel::showVehicleButton(bool shown)
 
 void CustomerPanel::clear()
 {
+    Q_EMIT clearing();
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->clear();
     for (QComboBox *combo : findChildren<QComboBox *>()) {

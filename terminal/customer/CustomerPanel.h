@@ -67,6 +67,8 @@ Q_SIGNALS:
     void postcodeClicked();
     void automotiveClicked();
     void printCustomerClicked();
+    // clear() begins: what the panel shows is no longer typed by the user.
+    void clearing();
 
 private:
     QLineEdit *addEdit(const char *name);
