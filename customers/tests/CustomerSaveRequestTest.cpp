@@ -151,6 +151,11 @@ struct WireCase {
     const char *warning;
 };
 
+void PrintTo(const WireCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
 class WireCheck : public ::testing::TestWithParam<WireCase> {};
 
 TEST_P(WireCheck, RefusesWhatWouldBreakTheRequestOrTheRepliesBuiltFromIt)

@@ -13,6 +13,11 @@ struct EmailCase {
     bool valid;
 };
 
+void PrintTo(const EmailCase &c, std::ostream *out)
+{
+    *out << c.address;
+}
+
 class EmailRule : public ::testing::TestWithParam<EmailCase> {};
 
 TEST_P(EmailRule, AcceptsOnlyWellFormedAddresses)
@@ -48,6 +53,11 @@ struct WarningCase {
     const char *field; // nullptr: passes
     const char *text;
 };
+
+void PrintTo(const WarningCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
 class Validation : public ::testing::TestWithParam<WarningCase> {
 protected:

@@ -28,7 +28,16 @@ customers::CustomerService customerService(const StartupOutcome &outcome, const 
 customers::SearchKeyboard TfrmMain::searchKeyboard()
 {
     // The station's keyboard choice, as the keyboard button last left it; a form's choice stays.
-    return {[](QWidget *parent) { return new OnScreenKeyboard(parent); }, m_keyboardChosen,
+    const auto make = [](QWidget *parent) {
+        auto *keyboard = new OnScreenKeyboard(parent);
+        // Its own hide key does what the form's keyboard button does.
+        connect(keyboard, &OnScreenKeyboard::hideRequested, keyboard, [keyboard] {
+            if (auto *button = keyboard->window()->findChild<QPushButton *>(QStringLiteral("btnKeyBoard")))
+                button->click();
+        });
+        return keyboard;
+    };
+    return {make, m_keyboardChosen,
             [this](bool shown) { m_keyboardChosen = shown; }};
 }
 
