@@ -442,3 +442,31 @@ TEST_F(CustomerServiceTest, aMergeThatFailsHalfWayLeavesBothCardsAsTheyWere)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CustomerStoreUpgrade, aDatabaseFromBeforeTheCustomerServicesGetsProjectsAndTheSearchIndex)
+{
+    TempDir dir;
+    const std::string path = dir.file("old.db");
+    {
+        Store store(path);
+        store.createSchema();
+        seedDemoData(store, fixedNow());
+    }
+    {
+        // The customer table and index as they were before.
+        Database db(path);
+        db.exec("DROP INDEX customers_by_project; ALTER TABLE customers DROP COLUMN project; "
+                "DROP TABLE customer_search");
+    }
+    Store store(path);
+    store.createSchema();
+    EXPECT_EQ(store.customer(1)->projectCode, "220100");
+    EXPECT_EQ(store.customer(7)->projectCode, "220200");
+    EXPECT_EQ(store.customer(9)->projectCode, "") << "no card tells its project";
+    SearchCondition vries{SearchColumn::Name, true, "vries"};
+    EXPECT_EQ(store.searchCustomers("220100", {vries}, SearchScope::CardsOfProject, 50).count, 2);
+}
+
+} // namespace
