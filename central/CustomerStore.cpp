@@ -115,14 +115,26 @@ SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchSc
     }
     if (!match.empty()) {
         q.values.push_back(match);
-        where.insert(where.begin(), "customer_search MATCH ?" + std::to_string(q.values.size() + 1));
+        where.insert(where.begin(), "s.customer_search MATCH ?" + std::to_string(q.values.size() + 1));
     }
-    // ?1 is the project.
-    q.from = usesIndex ? " FROM customer_search s JOIN customers c ON c.id = s.rowid" : " FROM customers c";
+    const bool indexedCondition = !match.empty()
+        || std::any_of(conditions.begin(), conditions.end(), [](const SearchCondition &c) {
+               return c.column == SearchColumn::BirthDate || c.column == SearchColumn::Reference;
+           });
+    // ?1 is the project. The joins are written in the order they must run (CROSS JOIN keeps it):
+    // the substring index when a value has three characters or more, else the customers (by the
+    // birth date or reference index when there is one), then their cards; the project's customers
+    // are the starting point only when no condition has an index ("+" keeps its index out).
+    if (!match.empty())
+        q.from = " FROM customer_search s CROSS JOIN customers c ON c.id = s.rowid";
+    else if (usesIndex)
+        q.from = " FROM customers c CROSS JOIN customer_search s ON s.rowid = c.id";
+    else
+        q.from = " FROM customers c";
     if (scope == SearchScope::CardsOfProject) {
-        q.from += " JOIN cards k ON k.customer_id = c.id AND k.project = ?1";
+        q.from += " CROSS JOIN cards k ON k.customer_id = c.id AND k.project = ?1";
     } else {
-        where.push_back("c.project = ?1");
+        where.push_back(indexedCondition ? "+c.project = ?1" : "c.project = ?1");
         where.push_back("NOT EXISTS (SELECT 1 FROM cards k WHERE k.customer_id = c.id)");
     }
     for (std::size_t i = 0; i < where.size(); ++i)
@@ -312,6 +324,17 @@ SearchResult Store::searchCustomers(std::string_view project, const std::vector<
     bindSearch(counted, project, q);
     result.count = counted.step() ? counted.integer(0) : result.count;
     return result;
+}
+
+std::vector<std::string> Store::searchPlan(const std::vector<SearchCondition> &conditions, SearchScope scope)
+{
+    const SearchQuery q = searchQuery(conditions, scope);
+    auto s = m_db.prepare("EXPLAIN QUERY PLAN SELECT c.id" + q.from);
+    bindSearch(s, "220100", q);
+    std::vector<std::string> steps;
+    while (s.step())
+        steps.push_back(s.text(3));
+    return steps;
 }
 
 LinkOutcome Store::linkCard(std::string_view project, const std::vector<std::pair<long long, long long>> &pairs)

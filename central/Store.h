@@ -144,6 +144,9 @@ public:
     // Customer search. Conditions are ANDed; "contains" compares without regard to case.
     SearchResult searchCustomers(std::string_view project, const std::vector<SearchCondition> &conditions,
                                  SearchScope scope, std::size_t limit);
+    // The query plan of such a search (EXPLAIN QUERY PLAN, one line a step), to check that it
+    // uses the indexes.
+    std::vector<std::string> searchPlan(const std::vector<SearchCondition> &conditions, SearchScope scope);
     // Linking a card without customer to a customer without card; the first of `pairs` (card,
     // customer) that names both. The same link made again changes nothing.
     LinkOutcome linkCard(std::string_view project, const std::vector<std::pair<long long, long long>> &pairs);
