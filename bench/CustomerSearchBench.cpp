@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -122,6 +123,11 @@ public:
     {
         m_service.reset();
         m_pool.reset();
+        // SEARCH_BENCH_KEEP=1 keeps the databases for a look at them (their folders are printed).
+        if (std::getenv("SEARCH_BENCH_KEEP")) {
+            std::fprintf(stderr, "kept %s\n", path().c_str());
+            return;
+        }
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <tuple>
 
 namespace central {
@@ -17,6 +18,7 @@ constexpr const char *kCustomerSchema = R"sql(
 CREATE VIRTUAL TABLE IF NOT EXISTS customer_search USING fts5(
   name, first_letters, name_add, first_name, street, postcode, city, email,
   tokenize = 'trigram', detail = 'column');
+CREATE VIRTUAL TABLE IF NOT EXISTS customer_search_terms USING fts5vocab(customer_search, 'col');
 CREATE INDEX IF NOT EXISTS customers_by_project ON customers(project);
 CREATE INDEX IF NOT EXISTS customers_by_birth_date ON customers(birth_date);
 CREATE INDEX IF NOT EXISTS customers_by_reference ON customers(upper(reference));
@@ -90,7 +92,11 @@ struct SearchQuery {
     std::vector<std::string> values;
 };
 
-SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchScope scope)
+// The pieces of a folded value that narrow the index query, at most kNarrowingPieces of them.
+using PieceChooser = std::function<std::vector<std::string>(const char *indexColumn, const std::string &folded)>;
+constexpr std::size_t kNarrowingPieces = 3;
+
+SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchScope scope, const PieceChooser &choose)
 {
     SearchQuery q;
     std::vector<std::string> where;
@@ -101,7 +107,7 @@ SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchSc
         if (condition.contains && sql.indexColumn) {
             usesIndex = true;
             const std::string folded = searchFold(condition.value);
-            const std::string pieces = trigramQuery(sql.indexColumn, folded);
+            const std::string pieces = trigramQuery(sql.indexColumn, choose(sql.indexColumn, folded));
             if (!pieces.empty())
                 match += (match.empty() ? "" : " AND ") + pieces;
             q.values.push_back(indexText(folded));
@@ -296,10 +302,30 @@ void Store::replacePostcodes(const std::vector<PostcodeRange> &ranges)
     transaction.commit();
 }
 
+std::vector<std::string> Store::rarestPieces(const char *indexColumn, const std::string &folded)
+{
+    // A common piece (a third of all names hold "EN") makes the index read a long list of rows;
+    // the rarest few narrow as well and cost little. The exact comparison checks the rest.
+    std::vector<std::pair<long long, std::string>> counted;
+    for (std::string &piece : trigramPieces(folded)) {
+        auto s = m_db.prepare("SELECT doc FROM customer_search_terms WHERE term = ?1 AND col = ?2");
+        s.bind(1, indexTerm(piece)).bind(2, indexColumn);
+        counted.emplace_back(s.step() ? s.integer(0) : 0, std::move(piece));
+    }
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i < counted.size() && i < kNarrowingPieces; ++i)
+        pieces.push_back(std::move(counted[i].second));
+    return pieces;
+}
+
 SearchResult Store::searchCustomers(std::string_view project, const std::vector<SearchCondition> &conditions,
                                     SearchScope scope, std::size_t limit)
 {
-    const SearchQuery q = searchQuery(conditions, scope);
+    const SearchQuery q = searchQuery(conditions, scope, [this](const char *column, const std::string &folded) {
+        return rarestPieces(column, folded);
+    });
     const std::string cardColumn = scope == SearchScope::CardsOfProject ? "k.card_number" : "0";
     SearchResult result;
     {
@@ -328,7 +354,9 @@ SearchResult Store::searchCustomers(std::string_view project, const std::vector<
 
 std::vector<std::string> Store::searchPlan(const std::vector<SearchCondition> &conditions, SearchScope scope)
 {
-    const SearchQuery q = searchQuery(conditions, scope);
+    const SearchQuery q = searchQuery(conditions, scope, [this](const char *column, const std::string &folded) {
+        return rarestPieces(column, folded);
+    });
     auto s = m_db.prepare("EXPLAIN QUERY PLAN SELECT c.id" + q.from);
     bindSearch(s, "220100", q);
     std::vector<std::string> steps;

@@ -168,6 +168,7 @@ private:
     // Keeps the folded copy of the searchable texts in step with the customer row.
     void indexForSearch(long long id, const CustomerRecord &customer);
     void updateCustomer(long long id, const CustomerSave &save);
+    std::vector<std::string> rarestPieces(const char *indexColumn, const std::string &folded);
     CardView viewOf(CardRecord card, int year);
     BookingPolicy policyFor(std::string_view project);
     // The refusal for a block whose project, terminal or card is not right, else 0.

@@ -71,9 +71,12 @@ TEST(SearchText, foldingAndTrigramPiecesFindSubstringsWithoutRegardToCase)
     EXPECT_EQ(searchFold("de Vries \xE9\x9A\xFF"), "DE VRIES \xC9\x8A\x9F");
     EXPECT_EQ(searchFold("\xF7\xDF"), "\xF7\xDF") << "division sign and sharp s have no capital in 1252";
     EXPECT_EQ(indexText("A\xC9"), "A\xC3\x89");
-    EXPECT_EQ(trigramQuery("name", "AB"), "");
-    EXPECT_EQ(trigramQuery("name", "ABAB"), "name : (\"ABA\" AND \"BAB\")");
-    EXPECT_EQ(trigramQuery("city", "A\"B"), "city : (\"A\"\"B\")");
+    EXPECT_EQ(trigramPieces("AB"), std::vector<std::string>{});
+    EXPECT_EQ(trigramPieces("ABABA"), (std::vector<std::string>{"ABA", "BAB"}));
+    EXPECT_EQ(trigramQuery("name", {"ABA", "BAB"}), "name : (\"ABA\" AND \"BAB\")");
+    EXPECT_EQ(trigramQuery("city", {"A\"\xC9"}), "city : (\"A\"\"\xC3\x89\")");
+    EXPECT_EQ(trigramQuery("city", {}), "");
+    EXPECT_EQ(indexTerm("A\xC9\xD7"), "a\xC3\xA9\xC3\x97") << "as the index lower-cases";
 }
 
 TEST(CustomerRequests, numberPairsGiveEverySplitOfAtLeastSixDigits)
