@@ -112,6 +112,9 @@ public:
                     store.addCard(card);
                 }
             });
+            const auto counting = SteadyClock::now();
+            store.refreshSearchStatistics(); // as the service's next start does
+            m_statisticsSeconds = secondsSince(counting);
         }
         m_buildSeconds = secondsSince(start);
         m_pool = std::make_unique<central::StorePool>(path());
@@ -135,6 +138,7 @@ public:
     std::string path() const { return (m_folder / "central.db").string(); }
     long long customers() const { return m_customers; }
     double buildSeconds() const { return m_buildSeconds; }
+    double statisticsSeconds() const { return m_statisticsSeconds; }
     const central::CentralService &service() const { return *m_service; }
 
     static constexpr long long kFirstCard = 10'000'000;
@@ -143,6 +147,7 @@ private:
     long long m_customers;
     std::filesystem::path m_folder;
     double m_buildSeconds = 0;
+    double m_statisticsSeconds = 0;
     std::unique_ptr<central::StorePool> m_pool;
     std::unique_ptr<central::CentralService> m_service;
 };
@@ -232,6 +237,7 @@ void BM_CustomerSearch(benchmark::State &state)
     }
     state.counters["customers"] = double(customers);
     state.counters["build_s"] = people.buildSeconds();
+    state.counters["piece_counts_s"] = people.statisticsSeconds();
     state.counters["p50_ms"] = percentile(latencies, 0.50) * 1000;
     state.counters["p99_ms"] = percentile(latencies, 0.99) * 1000;
     state.counters["rows_per_search"] = double(rows) / kSearches;

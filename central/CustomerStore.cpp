@@ -19,6 +19,12 @@ CREATE VIRTUAL TABLE IF NOT EXISTS customer_search USING fts5(
   name, first_letters, name_add, first_name, street, postcode, city, email,
   tokenize = 'trigram', detail = 'column');
 CREATE VIRTUAL TABLE IF NOT EXISTS customer_search_terms USING fts5vocab(customer_search, 'col');
+CREATE TABLE IF NOT EXISTS customer_search_pieces (
+  col TEXT NOT NULL,
+  term TEXT NOT NULL,
+  docs INTEGER NOT NULL,
+  PRIMARY KEY (col, term)
+) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS customers_by_project ON customers(project);
 CREATE INDEX IF NOT EXISTS customers_by_birth_date ON customers(birth_date);
 CREATE INDEX IF NOT EXISTS customers_by_reference ON customers(upper(reference));
@@ -86,7 +92,8 @@ std::string asciiUpper(std::string_view text)
     return out;
 }
 
-// The search as SQL built from fixed pieces only; every value is a bound parameter.
+// The search as SQL built from fixed pieces only; every value is a bound parameter. The text
+// varies with the columns a search names, so it is prepared for each search, not cached.
 struct SearchQuery {
     std::string from;  // FROM ... WHERE ... (without the selected columns)
     std::vector<std::string> values;
@@ -189,6 +196,17 @@ void Store::createCustomerSchema()
                 indexForSearch(id, *found);
         transaction.commit();
     }
+    refreshSearchStatistics();
+}
+
+void Store::refreshSearchStatistics()
+{
+    // Counting reads every row list of the index (seconds at a million customers), so it is done
+    // here, at start, and not for each search.
+    Transaction transaction(m_db);
+    m_db.exec("DELETE FROM customer_search_pieces");
+    m_db.exec("INSERT INTO customer_search_pieces (col, term, docs) SELECT col, term, doc FROM customer_search_terms");
+    transaction.commit();
 }
 
 void Store::indexForSearch(long long id, const CustomerRecord &c)
@@ -305,11 +323,13 @@ void Store::replacePostcodes(const std::vector<PostcodeRange> &ranges)
 std::vector<std::string> Store::rarestPieces(const char *indexColumn, const std::string &folded)
 {
     // A common piece (a third of all names hold "EN") makes the index read a long list of rows;
-    // the rarest few narrow as well and cost little. The exact comparison checks the rest.
+    // the rarest few narrow as well and cost little. The exact comparison checks the rest. The
+    // counts are those of the last start: a piece new since then counts as rare, which only
+    // costs speed, never a row.
     std::vector<std::pair<long long, std::string>> counted;
     for (std::string &piece : trigramPieces(folded)) {
-        auto s = m_db.prepare("SELECT doc FROM customer_search_terms WHERE term = ?1 AND col = ?2");
-        s.bind(1, indexTerm(piece)).bind(2, indexColumn);
+        auto s = m_db.prepare("SELECT docs FROM customer_search_pieces WHERE col = ?1 AND term = ?2");
+        s.bind(1, indexColumn).bind(2, indexTerm(piece));
         counted.emplace_back(s.step() ? s.integer(0) : 0, std::move(piece));
     }
     std::stable_sort(counted.begin(), counted.end(),
@@ -329,7 +349,7 @@ SearchResult Store::searchCustomers(std::string_view project, const std::vector<
     const std::string cardColumn = scope == SearchScope::CardsOfProject ? "k.card_number" : "0";
     SearchResult result;
     {
-        auto s = m_db.prepare("SELECT " + cardColumn + ", c.id" + q.from + " LIMIT " + std::to_string(limit + 1));
+        auto s = m_db.prepareOnce("SELECT " + cardColumn + ", c.id" + q.from + " LIMIT " + std::to_string(limit + 1));
         bindSearch(s, project, q);
         std::vector<std::pair<long long, long long>> rows;
         while (s.step())
@@ -346,7 +366,7 @@ SearchResult Store::searchCustomers(std::string_view project, const std::vector<
             return result;
         }
     }
-    auto counted = m_db.prepare("SELECT COUNT(*)" + q.from);
+    auto counted = m_db.prepareOnce("SELECT COUNT(*)" + q.from);
     bindSearch(counted, project, q);
     result.count = counted.step() ? counted.integer(0) : result.count;
     return result;
@@ -357,7 +377,7 @@ std::vector<std::string> Store::searchPlan(const std::vector<SearchCondition> &c
     const SearchQuery q = searchQuery(conditions, scope, [this](const char *column, const std::string &folded) {
         return rarestPieces(column, folded);
     });
-    auto s = m_db.prepare("EXPLAIN QUERY PLAN SELECT c.id" + q.from);
+    auto s = m_db.prepareOnce("EXPLAIN QUERY PLAN SELECT c.id" + q.from);
     bindSearch(s, "220100", q);
     std::vector<std::string> steps;
     while (s.step())

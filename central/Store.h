@@ -136,6 +136,10 @@ public:
     SaveOutcome saveCustomer(std::string_view project, const CustomerSave &save);
     std::optional<CustomerRecord> customer(long long id);
 
+    // Counts the rows of every three-character piece of the search index, for the choice of the
+    // pieces that narrow a search most. Runs at start (createSchema); a search never waits for it.
+    void refreshSearchStatistics();
+
     // Postcode table: the range of house numbers that holds `houseNumber`.
     std::optional<PostcodeRange> postcodeAddress(std::string_view postcode, long long houseNumber);
     // Replaces the whole table (run inside transact() to load it in one transaction).
