@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <tuple>
 
 namespace central {
@@ -17,6 +18,13 @@ constexpr const char *kCustomerSchema = R"sql(
 CREATE VIRTUAL TABLE IF NOT EXISTS customer_search USING fts5(
   name, first_letters, name_add, first_name, street, postcode, city, email,
   tokenize = 'trigram', detail = 'column');
+CREATE VIRTUAL TABLE IF NOT EXISTS customer_search_terms USING fts5vocab(customer_search, 'col');
+CREATE TABLE IF NOT EXISTS customer_search_pieces (
+  col TEXT NOT NULL,
+  term TEXT NOT NULL,
+  docs INTEGER NOT NULL,
+  PRIMARY KEY (col, term)
+) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS customers_by_project ON customers(project);
 CREATE INDEX IF NOT EXISTS customers_by_birth_date ON customers(birth_date);
 CREATE INDEX IF NOT EXISTS customers_by_reference ON customers(upper(reference));
@@ -84,13 +92,18 @@ std::string asciiUpper(std::string_view text)
     return out;
 }
 
-// The search as SQL built from fixed pieces only; every value is a bound parameter.
+// The search as SQL built from fixed pieces only; every value is a bound parameter. The text
+// varies with the columns a search names, so it is prepared for each search, not cached.
 struct SearchQuery {
     std::string from;  // FROM ... WHERE ... (without the selected columns)
     std::vector<std::string> values;
 };
 
-SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchScope scope)
+// The pieces of a folded value that narrow the index query, at most kNarrowingPieces of them.
+using PieceChooser = std::function<std::vector<std::string>(const char *indexColumn, const std::string &folded)>;
+constexpr std::size_t kNarrowingPieces = 3;
+
+SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchScope scope, const PieceChooser &choose)
 {
     SearchQuery q;
     std::vector<std::string> where;
@@ -101,7 +114,7 @@ SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchSc
         if (condition.contains && sql.indexColumn) {
             usesIndex = true;
             const std::string folded = searchFold(condition.value);
-            const std::string pieces = trigramQuery(sql.indexColumn, folded);
+            const std::string pieces = trigramQuery(sql.indexColumn, choose(sql.indexColumn, folded));
             if (!pieces.empty())
                 match += (match.empty() ? "" : " AND ") + pieces;
             q.values.push_back(indexText(folded));
@@ -115,14 +128,26 @@ SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchSc
     }
     if (!match.empty()) {
         q.values.push_back(match);
-        where.insert(where.begin(), "customer_search MATCH ?" + std::to_string(q.values.size() + 1));
+        where.insert(where.begin(), "s.customer_search MATCH ?" + std::to_string(q.values.size() + 1));
     }
-    // ?1 is the project.
-    q.from = usesIndex ? " FROM customer_search s JOIN customers c ON c.id = s.rowid" : " FROM customers c";
+    const bool indexedCondition = !match.empty()
+        || std::any_of(conditions.begin(), conditions.end(), [](const SearchCondition &c) {
+               return c.column == SearchColumn::BirthDate || c.column == SearchColumn::Reference;
+           });
+    // ?1 is the project. The joins are written in the order they must run (CROSS JOIN keeps it):
+    // the substring index when a value has three characters or more, else the customers (by the
+    // birth date or reference index when there is one), then their cards; the project's customers
+    // are the starting point only when no condition has an index ("+" keeps its index out).
+    if (!match.empty())
+        q.from = " FROM customer_search s CROSS JOIN customers c ON c.id = s.rowid";
+    else if (usesIndex)
+        q.from = " FROM customers c CROSS JOIN customer_search s ON s.rowid = c.id";
+    else
+        q.from = " FROM customers c";
     if (scope == SearchScope::CardsOfProject) {
-        q.from += " JOIN cards k ON k.customer_id = c.id AND k.project = ?1";
+        q.from += " CROSS JOIN cards k ON k.customer_id = c.id AND k.project = ?1";
     } else {
-        where.push_back("c.project = ?1");
+        where.push_back(indexedCondition ? "+c.project = ?1" : "c.project = ?1");
         where.push_back("NOT EXISTS (SELECT 1 FROM cards k WHERE k.customer_id = c.id)");
     }
     for (std::size_t i = 0; i < where.size(); ++i)
@@ -171,6 +196,17 @@ void Store::createCustomerSchema()
                 indexForSearch(id, *found);
         transaction.commit();
     }
+    refreshSearchStatistics();
+}
+
+void Store::refreshSearchStatistics()
+{
+    // Counting reads every row list of the index (seconds at a million customers), so it is done
+    // here, at start, and not for each search.
+    Transaction transaction(m_db);
+    m_db.exec("DELETE FROM customer_search_pieces");
+    m_db.exec("INSERT INTO customer_search_pieces (col, term, docs) SELECT col, term, doc FROM customer_search_terms");
+    transaction.commit();
 }
 
 void Store::indexForSearch(long long id, const CustomerRecord &c)
@@ -284,14 +320,36 @@ void Store::replacePostcodes(const std::vector<PostcodeRange> &ranges)
     transaction.commit();
 }
 
+std::vector<std::string> Store::rarestPieces(const char *indexColumn, const std::string &folded)
+{
+    // A common piece (a third of all names hold "EN") makes the index read a long list of rows;
+    // the rarest few narrow as well and cost little. The exact comparison checks the rest. The
+    // counts are those of the last start: a piece new since then counts as rare, which only
+    // costs speed, never a row.
+    std::vector<std::pair<long long, std::string>> counted;
+    for (std::string &piece : trigramPieces(folded)) {
+        auto s = m_db.prepare("SELECT docs FROM customer_search_pieces WHERE col = ?1 AND term = ?2");
+        s.bind(1, indexColumn).bind(2, indexTerm(piece));
+        counted.emplace_back(s.step() ? s.integer(0) : 0, std::move(piece));
+    }
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i < counted.size() && i < kNarrowingPieces; ++i)
+        pieces.push_back(std::move(counted[i].second));
+    return pieces;
+}
+
 SearchResult Store::searchCustomers(std::string_view project, const std::vector<SearchCondition> &conditions,
                                     SearchScope scope, std::size_t limit)
 {
-    const SearchQuery q = searchQuery(conditions, scope);
+    const SearchQuery q = searchQuery(conditions, scope, [this](const char *column, const std::string &folded) {
+        return rarestPieces(column, folded);
+    });
     const std::string cardColumn = scope == SearchScope::CardsOfProject ? "k.card_number" : "0";
     SearchResult result;
     {
-        auto s = m_db.prepare("SELECT " + cardColumn + ", c.id" + q.from + " LIMIT " + std::to_string(limit + 1));
+        auto s = m_db.prepareOnce("SELECT " + cardColumn + ", c.id" + q.from + " LIMIT " + std::to_string(limit + 1));
         bindSearch(s, project, q);
         std::vector<std::pair<long long, long long>> rows;
         while (s.step())
@@ -308,10 +366,23 @@ SearchResult Store::searchCustomers(std::string_view project, const std::vector<
             return result;
         }
     }
-    auto counted = m_db.prepare("SELECT COUNT(*)" + q.from);
+    auto counted = m_db.prepareOnce("SELECT COUNT(*)" + q.from);
     bindSearch(counted, project, q);
     result.count = counted.step() ? counted.integer(0) : result.count;
     return result;
+}
+
+std::vector<std::string> Store::searchPlan(const std::vector<SearchCondition> &conditions, SearchScope scope)
+{
+    const SearchQuery q = searchQuery(conditions, scope, [this](const char *column, const std::string &folded) {
+        return rarestPieces(column, folded);
+    });
+    auto s = m_db.prepareOnce("EXPLAIN QUERY PLAN SELECT c.id" + q.from);
+    bindSearch(s, "220100", q);
+    std::vector<std::string> steps;
+    while (s.step())
+        steps.push_back(s.text(3));
+    return steps;
 }
 
 LinkOutcome Store::linkCard(std::string_view project, const std::vector<std::pair<long long, long long>> &pairs)

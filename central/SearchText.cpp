@@ -1,6 +1,6 @@
 #include "SearchText.h"
 
-#include <set>
+#include <algorithm>
 
 namespace central {
 
@@ -35,22 +35,28 @@ std::string indexText(std::string_view folded)
     return out;
 }
 
-std::string trigramQuery(std::string_view indexColumn, std::string_view folded)
+std::vector<std::string> trigramPieces(std::string_view folded)
 {
-    if (folded.size() < 3)
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i + 3 <= folded.size(); ++i) {
+        std::string piece(folded.substr(i, 3));
+        if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end())
+            pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+std::string trigramQuery(std::string_view indexColumn, const std::vector<std::string> &pieces)
+{
+    if (pieces.empty())
         return {};
-    std::set<std::string_view> pieces;
-    for (std::size_t i = 0; i + 3 <= folded.size(); ++i)
-        pieces.insert(folded.substr(i, 3));
     std::string query(indexColumn);
     query += " : (";
-    bool first = true;
-    for (const std::string_view piece : pieces) {
-        if (!first)
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
             query += " AND ";
-        first = false;
         query += '"';
-        for (const char c : indexText(piece)) {
+        for (const char c : indexText(pieces[i])) {
             if (c == '"')
                 query += '"';
             query += c;
@@ -59,6 +65,17 @@ std::string trigramQuery(std::string_view indexColumn, std::string_view folded)
     }
     query += ')';
     return query;
+}
+
+std::string indexTerm(std::string_view piece)
+{
+    std::string lower(piece);
+    for (char &ch : lower) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
+            ch = static_cast<char>(b + 0x20);
+    }
+    return indexText(lower);
 }
 
 } // namespace central

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace central {
 
@@ -15,9 +16,15 @@ std::string searchFold(std::string_view text);
 // sees a broken sequence and a substring of the bytes is a substring of the characters.
 std::string indexText(std::string_view folded);
 
+// The distinct three-byte pieces of a folded value, in order of first appearance; none when the
+// value is shorter than three bytes (the index cannot help; the rows are then checked one by one).
+std::vector<std::string> trigramPieces(std::string_view folded);
+
 // The index query that narrows a "contains" search on one index column to the rows holding every
-// three-character piece of the folded value: column : ("ABC" AND "BCD" ...). Empty when the value
-// is shorter than three bytes (the index cannot help; the rows are then checked one by one).
-std::string trigramQuery(std::string_view indexColumn, std::string_view folded);
+// one of these pieces: column : ("ABC" AND "BCD" ...). Empty for no pieces.
+std::string trigramQuery(std::string_view indexColumn, const std::vector<std::string> &pieces);
+
+// A piece as the index keeps it in its list of terms (the index lower-cases what it reads).
+std::string indexTerm(std::string_view piece);
 
 } // namespace central

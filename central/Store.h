@@ -136,6 +136,10 @@ public:
     SaveOutcome saveCustomer(std::string_view project, const CustomerSave &save);
     std::optional<CustomerRecord> customer(long long id);
 
+    // Counts the rows of every three-character piece of the search index, for the choice of the
+    // pieces that narrow a search most. Runs at start (createSchema); a search never waits for it.
+    void refreshSearchStatistics();
+
     // Postcode table: the range of house numbers that holds `houseNumber`.
     std::optional<PostcodeRange> postcodeAddress(std::string_view postcode, long long houseNumber);
     // Replaces the whole table (run inside transact() to load it in one transaction).
@@ -144,6 +148,9 @@ public:
     // Customer search. Conditions are ANDed; "contains" compares without regard to case.
     SearchResult searchCustomers(std::string_view project, const std::vector<SearchCondition> &conditions,
                                  SearchScope scope, std::size_t limit);
+    // The query plan of such a search (EXPLAIN QUERY PLAN, one line a step), to check that it
+    // uses the indexes.
+    std::vector<std::string> searchPlan(const std::vector<SearchCondition> &conditions, SearchScope scope);
     // Linking a card without customer to a customer without card; the first of `pairs` (card,
     // customer) that names both. The same link made again changes nothing.
     LinkOutcome linkCard(std::string_view project, const std::vector<std::pair<long long, long long>> &pairs);
@@ -165,6 +172,7 @@ private:
     // Keeps the folded copy of the searchable texts in step with the customer row.
     void indexForSearch(long long id, const CustomerRecord &customer);
     void updateCustomer(long long id, const CustomerSave &save);
+    std::vector<std::string> rarestPieces(const char *indexColumn, const std::string &folded);
     CardView viewOf(CardRecord card, int year);
     BookingPolicy policyFor(std::string_view project);
     // The refusal for a block whose project, terminal or card is not right, else 0.

@@ -442,3 +442,70 @@ TEST_F(CustomerServiceTest, aMergeThatFailsHalfWayLeavesBothCardsAsTheyWere)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CustomerStoreUpgrade, aDatabaseFromBeforeTheCustomerServicesGetsProjectsAndTheSearchIndex)
+{
+    TempDir dir;
+    const std::string path = dir.file("old.db");
+    {
+        Store store(path);
+        store.createSchema();
+        seedDemoData(store, fixedNow());
+    }
+    {
+        // The customer table and index as they were before.
+        Database db(path);
+        db.exec("DROP INDEX customers_by_project; ALTER TABLE customers DROP COLUMN project; "
+                "DROP TABLE customer_search");
+    }
+    Store store(path);
+    store.createSchema();
+    EXPECT_EQ(store.customer(1)->projectCode, "220100");
+    EXPECT_EQ(store.customer(7)->projectCode, "220200");
+    EXPECT_EQ(store.customer(9)->projectCode, "") << "no card tells its project";
+    SearchCondition vries{SearchColumn::Name, true, "vries"};
+    EXPECT_EQ(store.searchCustomers("220100", {vries}, SearchScope::CardsOfProject, 50).count, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Every search that names a value of three characters or more, a birth date or a reference finds
+// its rows through an index, whatever else it names; only the cards of those rows are read.
+TEST(CustomerSearchPlan, searchesUseTheirIndexes)
+{
+    TempDir dir;
+    Store store(dir.file("plan.db"));
+    store.createSchema();
+    const SearchCondition name{SearchColumn::Name, true, "vries"};
+    const SearchCondition shortName{SearchColumn::FirstName, true, "an"};
+    const SearchCondition gender{SearchColumn::Gender, false, "1"};
+    const SearchCondition birth{SearchColumn::BirthDate, false, "1985-03-14"};
+    const SearchCondition reference{SearchColumn::Reference, false, "ab-12"};
+    struct Case {
+        std::vector<SearchCondition> conditions;
+        SearchScope scope;
+        const char *driver;
+    };
+    const Case cases[] = {
+        {{name}, SearchScope::CardsOfProject, "VIRTUAL TABLE INDEX 0:M"},
+        {{gender, shortName, name}, SearchScope::CardsOfProject, "VIRTUAL TABLE INDEX 0:M"},
+        {{birth, shortName}, SearchScope::CardsOfProject, "customers_by_birth_date"},
+        {{reference}, SearchScope::CardsOfProject, "customers_by_reference"},
+        {{name}, SearchScope::CustomersWithoutCard, "VIRTUAL TABLE INDEX 0:M"},
+    };
+    for (const Case &c : cases) {
+        const std::vector<std::string> plan = store.searchPlan(c.conditions, c.scope);
+        std::string text;
+        for (const std::string &step : plan)
+            text += step + "\n";
+        EXPECT_NE(plan.front().find(c.driver), std::string::npos) << c.driver << "\n" << text;
+        EXPECT_EQ(text.find("SCAN c\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("SCAN k"), std::string::npos) << text;
+    }
+}
+
+} // namespace
