@@ -7,6 +7,9 @@
 #include <BookingBlock.h>
 #include <CardLookupService.h>
 #include <ConnectionTest.h>
+#include <CustomerSaveRequest.h>
+#include <CustomerService.h>
+#include <SearchFilter.h>
 #include <ErrorReport.h>
 #include <LoadSettings.h>
 #include <RunningCentral.h>
@@ -322,6 +325,42 @@ void customerRequests(CorpusWriter &out, const protocol::Scrambler &scrambler)
     out.write("postcode_csv", "demo", *protocol::readTextFile(STAMPWISE_DEMO_POSTCODES));
 }
 
+// The customer services' replies to the terminal's own requests, and those requests as its
+// builders make them: searches (rows, one card, a count), the link reply, postcode replies.
+void customerReplies(CorpusWriter &out, const RunningCentral &central, const protocol::Scrambler &scrambler)
+{
+    const customers::CustomerService service(central.host(), scrambler, protocol::ClientOptions{}, 10000, 10000);
+    const auto filter = [](const customers::SearchEntry &entry, bool linkMode) {
+        return customers::filterBody(customers::searchFilter(customers::searchCriteria(entry), linkMode)).toStdString();
+    };
+    customers::SearchEntry vries;
+    vries.sirName = QStringLiteral("vries");
+    customers::SearchEntry smit;
+    smit.sirName = QStringLiteral("Smit");
+    customers::SearchEntry nobody;
+    nobody.sirName = QStringLiteral("Nobody\"here");
+    customers::SearchEntry mulder;
+    mulder.sirName = QStringLiteral("Mulder");
+    const std::pair<const char *, std::optional<std::string>> replies[] = {
+        {"ext-rows", service.search(true, "220100", filter(vries, false)).body},
+        {"ext-none", service.search(true, "220100", filter(nobody, false)).body},
+        {"plain-one", service.search(false, "220100", filter(smit, false)).body},
+        {"link", service.link("220100", 100013, filter(mulder, true)).body},
+    };
+    for (const auto &[name, reply] : replies)
+        out.write("search_reply", name, reply.value_or(std::string()));
+    out.write("postcode_reply", "address", service.postcode("1234 AB", "12").body.value_or(std::string()));
+    out.write("postcode_reply", "unknown", service.postcode("0000 ZZ", "1").body.value_or(std::string()));
+
+    customers::CustomerForm form;
+    form.cardNbr = QStringLiteral("100012");
+    form.sirName = QStringLiteral("visser");
+    form.postcode = QStringLiteral("1234 AB");
+    form.notes = QStringLiteral("Two\r\nlines");
+    out.write("customer_save", "terminal-new-customer",
+              protocol::formBody(customers::customerSaveLines(form, {true, 0, "220100", 1, false, 100001}, scrambler)));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -345,6 +384,7 @@ int main(int argc, char **argv)
     files(out, central);
     httpRequests(out, scrambler);
     customerRequests(out, scrambler);
+    customerReplies(out, central, scrambler);
     std::printf("wrote %d seeds\n", out.count());
     return 0;
 }
