@@ -290,6 +290,14 @@ void CustomerRecordsTest::checksStopASaveBeforeAnythingIsSent()
     QVERIFY(shown("btnSave"));
     QCOMPARE(db("SELECT customer_id FROM cards WHERE card_number = 100012"), std::string("0"));
     QCOMPARE(db("SELECT COUNT(*) FROM customers WHERE name = 'Zonneveld'"), std::string("0"));
+
+    // A birth date on or before 18 February 1900 is cleared when the field is left.
+    type("edtDateBirth", QStringLiteral("1-1-1900"));
+    child<QLineEdit>("edtPhone")->setFocus();
+    QCOMPARE(text("edtDateBirth"), QString());
+    type("edtDateBirth", QStringLiteral("19-2-1900"));
+    child<QLineEdit>("edtPhone")->setFocus();
+    QCOMPARE(text("edtDateBirth"), QStringLiteral("19-2-1900"));
 }
 
 void CustomerRecordsTest::editSavesAndCancelDiscards()
