@@ -6,6 +6,8 @@
 #include "Options.h"
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -13,6 +15,24 @@
 
 namespace central {
 namespace {
+
+// Replaces the postcode table with the file's ranges, in one transaction; the error message, or
+// empty when loaded.
+std::string loadPostcodeFile(Store &store, const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return "cannot read the postcode file " + path;
+    std::ostringstream text;
+    text << file.rdbuf();
+    const auto parsed = parsePostcodeCsv(text.str());
+    if (const auto *error = std::get_if<PostcodeCsvError>(&parsed))
+        return path + " line " + std::to_string(error->line) + ": " + error->message + "; nothing loaded";
+    const auto &ranges = std::get<std::vector<PostcodeRange>>(parsed);
+    store.replacePostcodes(ranges);
+    std::printf("loaded %zu postcode ranges from %s\n", ranges.size(), path.c_str());
+    return {};
+}
 
 int usageError(const std::string &message)
 {
@@ -55,6 +75,13 @@ int runStampcentral(int argc, char **argv)
         if (options.seed) {
             const bool created = seedDemoData(store, protocol::Timestamp::now());
             std::printf("%s\n", created ? "demo data created" : "demo data already present, left as it is");
+        }
+        if (!options.postcodes.empty()) {
+            const auto loaded = loadPostcodeFile(store, options.postcodes);
+            if (!loaded.empty()) {
+                std::fprintf(stderr, "stampcentral: %s\n", loaded.c_str());
+                return 2;
+            }
         }
     } catch (const StoreError &e) {
         std::fprintf(stderr, "stampcentral: %s\n", e.what());

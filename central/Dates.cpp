@@ -62,4 +62,33 @@ std::string dayMonthYear(std::string_view isoDay)
     return out;
 }
 
+std::optional<std::string> isoDayFrom(std::string_view text, DayOrder order)
+{
+    using namespace std::chrono;
+    const std::size_t first = text.find('-');
+    const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
+    if (second == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view a = text.substr(0, first);
+    const std::string_view b = text.substr(first + 1, second - first - 1);
+    const std::string_view y = text.substr(second + 1);
+    const auto digits = [](std::string_view part, std::size_t min, std::size_t max) {
+        return part.size() >= min && part.size() <= max
+            && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(a, 1, 2) || !digits(b, 1, 2) || !digits(y, 4, 4))
+        return std::nullopt;
+    const int dayNumber = number(order == DayOrder::DayFirst ? a : b);
+    const int monthNumber = number(order == DayOrder::DayFirst ? b : a);
+    const year_month_day date{year{number(y)}, month{static_cast<unsigned>(monthNumber)},
+                              day{static_cast<unsigned>(dayNumber)}};
+    if (!date.ok())
+        return std::nullopt;
+    protocol::Timestamp t;
+    t.year = number(y);
+    t.month = monthNumber;
+    t.day = dayNumber;
+    return isoDate(t);
+}
+
 } // namespace central

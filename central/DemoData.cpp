@@ -60,6 +60,7 @@ CustomerRecord person(long long id, int organisation, const char *firstName, con
 {
     CustomerRecord c;
     c.id = id;
+    c.projectCode = organisation == 3 ? "220200" : "220100";
     c.organizationId = organisation;
     c.firstName = firstName;
     c.firstLetters = std::string(1, firstName[0]) + ".";
@@ -94,6 +95,7 @@ std::vector<CustomerRecord> demoCustomers()
     CustomerRecord anonymous;
     anonymous.id = 3;
     anonymous.organizationId = 1;
+    anonymous.projectCode = "220100";
     anonymous.categoryId = kAnonymousCategory;
 
     CustomerRecord kees = person(4, 1, "Kees", "", "Smit", 1, "1962-06-30", "Industrieweg", "40", "3456 CD", "Rotterdam");
@@ -112,7 +114,14 @@ std::vector<CustomerRecord> demoCustomers()
 
     CustomerRecord tom = person(8, 3, "Tom", "van", "Dijk", 1, "1979-12-24", "Havenkade", "18", "6789 FG", "Delft");
 
-    return {jan, piet, anonymous, kees, anna, sanne, lotte, tom};
+    // Customers without a card, for linking a card to them.
+    CustomerRecord bram = person(9, 1, "Bram", "", "Mulder", 1, "1988-11-02", "Grote Markt", "21", "9711 LM", "Groningen");
+    bram.province = "Groningen";
+    bram.email = "bram.mulder@example.com";
+    CustomerRecord daan = person(10, 1, "Daan", "de", "Vries", 1, "2001-07-09", "Nieuwestad", "8", "8911 AB", "Leeuwarden");
+    daan.province = "Friesland";
+
+    return {jan, piet, anonymous, kees, anna, sanne, lotte, tom, bram, daan};
 }
 
 struct CardRow {
@@ -183,6 +192,10 @@ void addDemoCards(Store &store, const std::string &today)
                 {.expiryInDays = 365, .giftCardType = 1, .note = "Issued by another organisation"}, today);
     addDemoCard(store, {100011, "220100", "2201000011", kLoyaltyCard, 1, 5, 80, 2, 8000}, {.parent = 100001}, today);
     addDemoCard(store, {1000012, "220100", "88001", kLoyaltyCard, 1, 6, 500, 5, 50000}, {}, today);
+    // Customer records: a card to register, a card to link, an old card whose balance is merged.
+    addDemoCard(store, {100012, "220100", "2201000012", kLoyaltyCard, 1, 0, 0, 0, 0}, {}, today);
+    addDemoCard(store, {100013, "220100", "2201000013", kLoyaltyCard, 1, 0, 0, 0, 0}, {}, today);
+    addDemoCard(store, {100014, "220100", "2201000014", kLoyaltyCard, 1, 0, 350, 4, 35000}, {}, today);
 
     addDemoCard(store, {200001, "220200", "2202000001", kLoyaltyCard, 3, 7, 2500, 5, 12500}, {}, today);
     addDemoCard(store, {200002, "220200", "2202000002", kLoyaltyCard, 3, 0, 1000, 0, 0}, {}, today);
@@ -213,6 +226,19 @@ void addDemoEmployees(Store &store)
     for (const auto &e : employees)
         store.addEmployee({e.project, e.number, customers::hashSecret(paddedPin(e.pin), kDemoPinIterations),
                            e.organization, e.name});
+// A few ranges of the postcode table; real tables are loaded with --postcodes.
+std::vector<PostcodeRange> demoPostcodes()
+{
+    return {
+        {"1234AB", 1, 99, "Kerkstraat", "Amsterdam", "Noord-Holland"},
+        {"3456CD", 1, 99, "Industrieweg", "Rotterdam", "Zuid-Holland"},
+        {"4567DE", 1, 49, "Molenlaan", "Haarlem", "Noord-Holland"},
+        {"5678EF", 1, 20, "Marktplein", "Leiden", "Zuid-Holland"},
+        {"6789FG", 1, 40, "Havenkade", "Delft", "Zuid-Holland"},
+        {"8911AB", 1, 30, "Nieuwestad", "Leeuwarden", "Friesland"},
+        {"9711LM", 1, 50, "Grote Markt", "Groningen", "Groningen"},
+        {"9711LM", 51, 99, "Oosterstraat", "Groningen", "Groningen"},
+    };
 }
 
 } // namespace
@@ -233,6 +259,7 @@ bool seedDemoData(Store &store, const protocol::Timestamp &today)
             store.addCustomer(customer);
         addDemoCards(store, isoDate(today));
         addDemoEmployees(store);
+        store.replacePostcodes(demoPostcodes());
         seeded = true;
     });
     return seeded;

@@ -1,5 +1,6 @@
 #include "Handlers.h"
 
+#include "HandlerSupport.h"
 #include "Replies.h"
 #include "ReplyList.h"
 #include "RequestBodies.h"
@@ -26,41 +27,17 @@ constexpr std::string_view kTransactPath = "/SW2012/Transact/Transact11.dll";
 constexpr std::string_view kVisitsPath = "/SW2012/Visits/Visits1.dll/";
 constexpr std::string_view kErrorLogPath = "/push/logtoserver.dll";
 constexpr std::string_view kEmployeePath = "/SW2012/EmployeeLogin/Employee.dll/";
+constexpr std::string_view kCustomerPath = "/SW2012/Customer/Customer1.dll/";
+constexpr std::string_view kPostcodePath = "/SW2012/Postcode/Postcode.dll/";
+constexpr std::string_view kSearchPath = "/SW2012/SearchCustomer/SearchCustomer6.dll/";
+constexpr std::string_view kSearchExtPath = "/SW2012/SearchCustomer/SearchCustomerExt9.dll/";
+constexpr std::string_view kLinkPath = "/SW2012/LinkCustomer/LinkCustomer6.dll/";
+constexpr std::string_view kConfirmLinkPath = "/SW2012/ConfirmLink/ConfirmLink2.dll/";
+constexpr std::string_view kMergePath = "/SW2012/MergeBalances/MergeBalances.dll/";
 
 // Token errors of the card service that the terminal shows as "Error <code>".
 constexpr int kCardServiceFailure = 1000;
 constexpr int kCardTokenInvalid = 1001;
-
-std::string_view queryOf(std::string_view target)
-{
-    const std::size_t mark = target.find('?');
-    return mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
-}
-
-// The value of the leading "id=" parameter, up to the next '&'.
-std::string_view idOf(std::string_view target)
-{
-    std::string_view query = queryOf(target);
-    if (query.substr(0, 3) != "id=")
-        return {};
-    query.remove_prefix(3);
-    return query.substr(0, query.find('&'));
-}
-
-Reply lines(const std::vector<std::string> &replyLines)
-{
-    return {200, protocol::ReplyList(replyLines).text()};
-}
-
-Reply line(std::string text)
-{
-    return lines({std::move(text)});
-}
-
-Reply errorCode(int code)
-{
-    return line("ERROR=" + std::to_string(code));
-}
 
 } // namespace
 
@@ -69,19 +46,6 @@ CentralService::CentralService(StorePool &pool, ServiceConfig config)
 {
     if (!m_config.clock)
         m_config.clock = protocol::Timestamp::now;
-}
-
-template <typename Work>
-Reply CentralService::guarded(std::string_view failureReply, Work &&work) const
-{
-    try {
-        return work();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "stampcentral: storage failure: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "stampcentral: storage failure\n");
-    }
-    return line(std::string(failureReply));
 }
 
 Reply CentralService::settings(std::string_view target, std::string_view body) const
@@ -214,6 +178,24 @@ constexpr Route kRoutes[] = {
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.booking(r.target); }},
     {"POST", kVisitsPath,
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.visit(r.target); }},
+    {"POST", kCustomerPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.saveCustomer(r.target, r.body); }},
+    {"POST", kPostcodePath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.postcode(r.target); }},
+    {"POST", kSearchPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) {
+         return s.searchCustomers(r.target, r.body, SearchForm::Plain);
+     }},
+    {"POST", kSearchExtPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) {
+         return s.searchCustomers(r.target, r.body, SearchForm::Extended);
+     }},
+    {"POST", kLinkPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.linkCustomer(r.target, r.body); }},
+    {"POST", kConfirmLinkPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.confirmLink(r.target); }},
+    {"POST", kMergePath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.mergeBalances(r.target); }},
     {"POST", kErrorLogPath,
      [](const CentralService &s, const HttpRequest &r, std::string_view remote) { return s.errorLog(r.body, remote); }},
     {"POST", kEmployeePath,

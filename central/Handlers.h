@@ -24,6 +24,11 @@ struct ServiceConfig {
 
 inline constexpr std::size_t kMaxStoredSettingsLines = 64 * 1024;
 
+// The two search forms: the plain one takes a single card, the extended one a list of up to
+// kMaxSearchRows rows.
+enum class SearchForm { Plain, Extended };
+inline constexpr std::size_t kMaxSearchRows = 50;
+
 // The services, from request text to reply text. Every method answers; none throws.
 class CentralService {
 public:
@@ -37,6 +42,14 @@ public:
     Reply errorLog(std::string_view body, std::string_view remote) const;
     // `id` as sent, URL-encoded (EmployeeService.cpp).
     Reply employeeLogin(std::string_view id) const;
+
+    // Customer services.
+    Reply saveCustomer(std::string_view target, std::string_view body) const;
+    Reply postcode(std::string_view target) const;
+    Reply searchCustomers(std::string_view target, std::string_view body, SearchForm form) const;
+    Reply linkCustomer(std::string_view target, std::string_view body) const;
+    Reply confirmLink(std::string_view target) const;
+    Reply mergeBalances(std::string_view target) const;
 
 private:
     template <typename Work>

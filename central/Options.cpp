@@ -59,6 +59,10 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string> 
             if (!takeValue() || value.empty())
                 return OptionsError{"--deployment needs a file name"};
             options.deployment = value;
+        } else if (name == "--postcodes") {
+            if (!takeValue() || value.empty())
+                return OptionsError{"--postcodes needs a file name"};
+            options.postcodes = value;
         } else if (name == "--cert") {
             if (!takeValue() || value.empty())
                 return OptionsError{"--cert needs a file name"};
@@ -86,6 +90,7 @@ std::string usageText()
            "  --cert FILE          serve HTTPS with this PEM certificate (chain); needs --key\n"
            "  --key FILE           the certificate's PEM private key, without pass phrase, owner-only\n"
            "  --seed               create the demo projects and cards when the database has none\n"
+           "  --postcodes FILE     load the postcode table from FILE (CSV), replacing the stored one\n"
            "  --help               show this text\n";
 }
 

@@ -13,6 +13,7 @@ struct Options {
     std::string deployment = "Settings/Deployment.ini";
     std::string certificate; // --cert and --key: serve HTTPS; both or neither
     std::string key;
+    std::string postcodes; // a postcode table (CSV) that replaces the stored one
     bool seed = false;
     bool help = false;
 };

@@ -11,6 +11,7 @@ namespace central {
 // Card holder as the card service reports it. Dates are kept as "yyyy-mm-dd" (empty when unknown).
 struct CustomerRecord {
     long long id = 0;
+    std::string projectCode; // the project the customer was registered in
     int organizationId = 0;
     int categoryId = 0; // 31 marks an anonymous customer: no name or address is sent
     std::string name;

@@ -141,4 +141,57 @@ std::vector<std::string> settingsReplyLines(int version, const std::vector<Setti
     return r.take();
 }
 
+namespace {
+
+constexpr std::string_view kRowSeparator = ";;;";
+constexpr std::string_view kGenderTexts[] = {"", "Man", "Vrouw"};
+
+std::string joined(const std::vector<std::string_view> &parts, std::string_view separator)
+{
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+std::string displayName(const CustomerRecord &c)
+{
+    std::string given = c.firstName;
+    if (!c.nameAdd.empty())
+        given += (given.empty() ? "" : " ") + c.nameAdd;
+    return given.empty() ? c.name : c.name + ", " + given;
+}
+
+} // namespace
+
+std::string postcodeReplyLine(const PostcodeRange &range)
+{
+    return "street=" + range.street + "|city=" + range.city + "|province=" + range.province;
+}
+
+std::string searchRowLine(long long cardNumber, const CustomerRecord &customer, const protocol::Scrambler &scrambler)
+{
+    const std::string number = std::to_string(cardNumber);
+    const std::string name = displayName(customer);
+    const std::string_view gender =
+        customer.genderId >= 1 && customer.genderId <= 2 ? kGenderTexts[customer.genderId] : kGenderTexts[0];
+    return scrambler.Scramble(
+        joined({number, name, gender, customer.postcode, customer.streetNumber, customer.reference}, kRowSeparator));
+}
+
+std::string linkReplyLine(const CustomerRecord &c)
+{
+    const std::string id = std::to_string(c.id);
+    const std::string gender = std::to_string(c.genderId);
+    const std::string birth = dayMonthYear(c.birthDate);
+    return "SUCCESS="
+        + joined({"id=" + id, "name=" + c.name, "firstname=" + c.firstName, "firstletters=" + c.firstLetters,
+                  "nameadd=" + c.nameAdd, "date_birth=" + birth, "id__gender=" + gender, "postcode=" + c.postcode,
+                  "street=" + c.street, "streetnbr=" + c.streetNumber, "city=" + c.city},
+                 "|");
+}
+
 } // namespace central

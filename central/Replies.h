@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PostcodeTable.h"
 #include "Records.h"
 #include "Scrambler.h"
 
@@ -22,5 +23,18 @@ std::vector<std::string> cardReplyLines(const CardView &view, const protocol::Sc
 std::vector<std::string> settingsReplyLines(int version, const std::vector<Setting> &settings,
                                             std::optional<int> postedLanguageId,
                                             const protocol::Scrambler &scrambler);
+
+// Postcode lookup: "street=<street>|city=<city>|province=<province>", plain.
+std::string postcodeReplyLine(const PostcodeRange &range);
+
+// One row of the extended search: Scramble of card number, name, gender, postcode, house number
+// and reference joined by ";;;". The name reads "surname, first name prefix"; the gender as the
+// form shows it ("Man", "Vrouw"; the form is used in Dutch only).
+std::string searchRowLine(long long cardNumber, const CustomerRecord &customer, const protocol::Scrambler &scrambler);
+
+// The link service's answer for the one customer found, plain:
+// "SUCCESS=id=<id>|name=...|firstname=...|firstletters=...|nameadd=...|date_birth=dd-mm-yyyy|
+// id__gender=...|postcode=...|street=...|streetnbr=...|city=...".
+std::string linkReplyLine(const CustomerRecord &customer);
 
 } // namespace central

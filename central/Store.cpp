@@ -46,7 +46,8 @@ CREATE TABLE IF NOT EXISTS customers (
   extra1 TEXT NOT NULL DEFAULT '', extra2 TEXT NOT NULL DEFAULT '', extra3 TEXT NOT NULL DEFAULT '',
   extra4 TEXT NOT NULL DEFAULT '', extra5 TEXT NOT NULL DEFAULT '', extra6 TEXT NOT NULL DEFAULT '',
   extra7 TEXT NOT NULL DEFAULT '', extra8 TEXT NOT NULL DEFAULT '',
-  vehicle_price TEXT NOT NULL DEFAULT '', vehicle_exchange_price TEXT NOT NULL DEFAULT '', co2 TEXT NOT NULL DEFAULT ''
+  vehicle_price TEXT NOT NULL DEFAULT '', vehicle_exchange_price TEXT NOT NULL DEFAULT '', co2 TEXT NOT NULL DEFAULT '',
+  project TEXT NOT NULL DEFAULT ''
 );
 CREATE TABLE IF NOT EXISTS cards (
   card_number INTEGER PRIMARY KEY,
@@ -72,6 +73,7 @@ CREATE TABLE IF NOT EXISTS cards (
   card_note TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS cards_by_code ON cards(card_code);
+CREATE INDEX IF NOT EXISTS cards_by_customer ON cards(customer_id);
 CREATE TABLE IF NOT EXISTS transactions (
   id INTEGER PRIMARY KEY,
   card_number INTEGER NOT NULL REFERENCES cards(card_number),
@@ -115,7 +117,7 @@ constexpr std::string_view kCustomerColumns =
     "id, organization_id, category_id, name, first_letters, name_add, first_name, gender_id, birth_date, street, "
     "street_nbr, street_nbr_add, postcode, city, province, country, phone, mobile, email, mailing, reference, "
     "points_per_unit, company_id, info, extra1, extra2, extra3, extra4, extra5, extra6, extra7, extra8, "
-    "vehicle_price, vehicle_exchange_price, co2";
+    "vehicle_price, vehicle_exchange_price, co2, project";
 
 int asInt(long long v)
 {
@@ -181,6 +183,7 @@ CustomerRecord readCustomer(const Statement &s)
     c.vehiclePrice = s.text(32);
     c.vehicleExchangePrice = s.text(33);
     c.co2 = s.text(34);
+    c.projectCode = s.text(35);
     return c;
 }
 
@@ -201,6 +204,7 @@ void Store::createSchema()
     m_db.exec("PRAGMA journal_mode = WAL");
     m_db.exec(kSchema);
     createEmployeeSchema();
+    createCustomerSchema();
 }
 
 void Store::transact(const std::function<void()> &work)
@@ -262,7 +266,7 @@ long long Store::addCustomer(const CustomerRecord &c)
     auto s = m_db.prepare(sql("INSERT INTO customers (", kCustomerColumns,
                               ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
                               "?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, ?32, ?33, ?34, "
-                              "?35)"));
+                              "?35, ?36)"));
     if (c.id > 0)
         s.bind(1, c.id);
     s.bind(2, c.organizationId).bind(3, c.categoryId).bind(4, c.name).bind(5, c.firstLetters).bind(6, c.nameAdd);
@@ -274,9 +278,11 @@ long long Store::addCustomer(const CustomerRecord &c)
         const auto index = static_cast<std::size_t>(i);
         s.bind(25 + i, index < c.extraFields.size() ? c.extraFields[index] : std::string());
     }
-    s.bind(33, c.vehiclePrice).bind(34, c.vehicleExchangePrice).bind(35, c.co2);
+    s.bind(33, c.vehiclePrice).bind(34, c.vehicleExchangePrice).bind(35, c.co2).bind(36, c.projectCode);
     s.run();
-    return m_db.lastInsertId();
+    const long long id = m_db.lastInsertId();
+    indexForSearch(id, c);
+    return id;
 }
 
 void Store::addCard(const CardRecord &c)

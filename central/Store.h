@@ -1,8 +1,11 @@
 #pragma once
 
 #include "BookingRules.h"
+#include "CustomerRequests.h"
 #include "Database.h"
 #include "Employees.h"
+#include "PostcodeTable.h"
+#include "SearchFilter.h"
 #include "Records.h"
 #include "Stamps.h"
 #include "TokenDecoder.h"
@@ -43,6 +46,37 @@ struct TransactionRow {
     std::string terminalCode;
     std::string bookedAt;
     std::string note;
+};
+
+struct SaveOutcome {
+    int refusal = 0; // 0 saved, else a code of CustomerRefusal
+    long long customerId = 0;
+};
+
+// One row of a customer search: a card of the customer (0 in a search for customers without card).
+struct SearchHit {
+    long long cardNumber = 0;
+    CustomerRecord customer;
+};
+
+struct SearchResult {
+    long long count = 0;         // every row that matches
+    std::vector<SearchHit> hits; // the rows, when there are no more than the limit
+};
+
+enum class SearchScope {
+    CardsOfProject,        // cards of the project whose customer matches
+    CustomersWithoutCard,  // customers of the project that have no card yet
+};
+
+struct LinkOutcome {
+    int refusal = 0;
+    long long cardNumber = 0;
+};
+
+struct MergeOutcome {
+    int refusal = 0;
+    long long newBalance = 0; // of the new card
 };
 
 struct ErrorReportRow {
@@ -97,6 +131,35 @@ public:
     VisitOutcome registerVisit(const BookingBlock &block, const protocol::Timestamp &now);
     std::vector<TransactionRow> transactions(long long cardNumber);
 
+    // Customer save: a new customer for a card without one, or the card's own customer changed.
+    // The card is the natural key: a new-customer save for a card that has its customer already
+    // (the same save sent again) changes that customer instead of adding a second one.
+    SaveOutcome saveCustomer(std::string_view project, const CustomerSave &save);
+    std::optional<CustomerRecord> customer(long long id);
+
+    // Counts the rows of every three-character piece of the search index, for the choice of the
+    // pieces that narrow a search most. Runs at start (createSchema); a search never waits for it.
+    void refreshSearchStatistics();
+
+    // Postcode table: the range of house numbers that holds `houseNumber`.
+    std::optional<PostcodeRange> postcodeAddress(std::string_view postcode, long long houseNumber);
+    // Replaces the whole table (run inside transact() to load it in one transaction).
+    void replacePostcodes(const std::vector<PostcodeRange> &ranges);
+
+    // Customer search. Conditions are ANDed; "contains" compares without regard to case.
+    SearchResult searchCustomers(std::string_view project, const std::vector<SearchCondition> &conditions,
+                                 SearchScope scope, std::size_t limit);
+    // The query plan of such a search (EXPLAIN QUERY PLAN, one line a step), to check that it
+    // uses the indexes.
+    std::vector<std::string> searchPlan(const std::vector<SearchCondition> &conditions, SearchScope scope);
+    // Linking a card without customer to a customer without card; the first of `pairs` (card,
+    // customer) that names both. The same link made again changes nothing.
+    LinkOutcome linkCard(std::string_view project, const std::vector<std::pair<long long, long long>> &pairs);
+    // Moves the old card's balance onto the new card and blocks the old card, in one transaction.
+    // The same merge made again moves nothing and answers the new card's balance.
+    MergeOutcome mergeBalances(std::string_view project, const std::vector<std::pair<long long, long long>> &pairs,
+                               const protocol::Timestamp &now);
+
     // Error-log service; keeps the newest kMaxErrorReports records.
     void recordErrorReport(std::string_view project, std::string_view program, std::string_view error,
                            std::string_view remote, const protocol::Timestamp &now);
@@ -112,6 +175,11 @@ public:
 private:
     void createEmployeeSchema();
     std::optional<CustomerRecord> customer(long long id);
+    void createCustomerSchema();
+    // Keeps the folded copy of the searchable texts in step with the customer row.
+    void indexForSearch(long long id, const CustomerRecord &customer);
+    void updateCustomer(long long id, const CustomerSave &save);
+    std::vector<std::string> rarestPieces(const char *indexColumn, const std::string &folded);
     CardView viewOf(CardRecord card, int year);
     BookingPolicy policyFor(std::string_view project);
     // The refusal for a block whose project, terminal or card is not right, else 0.

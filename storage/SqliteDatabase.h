@@ -58,6 +58,9 @@ public:
     void exec(const char *sql);
     // The connection's prepared statement for this text (a fresh one while that is in use).
     Statement prepare(std::string_view sql);
+    // A statement of its own, finalised after use: for SQL whose text varies with the request,
+    // which the cache would keep in every variant.
+    Statement prepareOnce(std::string_view sql) { return Statement(m_db, sql); }
     long long lastInsertId() const;
     int changes() const;
     bool inTransaction() const;

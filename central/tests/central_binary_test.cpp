@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -191,6 +192,44 @@ TEST(StampcentralProgram, servesTheSeededCardAndStopsCleanly)
     EXPECT_EQ(reply.unscrambled("CARDBALANCE", scrambler), "1250");
 
     EXPECT_EQ(program.finish(SIGTERM), 0);
+}
+
+TEST(StampcentralProgram, loadsAPostcodeFileWholeOrNotAtAll)
+{
+    TempDir dir;
+    writeDeployment(dir.file("Deployment.ini"));
+    const auto run = [&](const std::string &csv, std::vector<std::string> *output) {
+        std::ofstream(dir.file("postcodes.csv")) << csv;
+        Program program({"--seed", "--postcodes", dir.file("postcodes.csv"), "--listen", "127.0.0.1:0", "--db",
+                         dir.file("central.db"), "--deployment", dir.file("Deployment.ini")});
+        const int port = program.listeningPort(output);
+        return port > 0 ? program.finish(SIGTERM) : program.finish(0);
+    };
+    const auto streetOf = [&](const char *postcode, long long number) {
+        const auto range = central::Store(dir.file("central.db")).postcodeAddress(postcode, number);
+        return range ? range->street : std::string("(none)");
+    };
+
+    std::vector<std::string> output;
+    EXPECT_EQ(run("postcode;first;last;street;city;province\n1011 AB;1;9;Dam;Amsterdam;Noord-Holland\n"
+                  "1011 AB;10;20;Damrak;Amsterdam;Noord-Holland\n",
+                  &output),
+              0);
+    EXPECT_NE(std::find(output.begin(), output.end(), "loaded 2 postcode ranges from " + dir.file("postcodes.csv")),
+              output.end());
+    EXPECT_EQ(streetOf("1011AB", 12), "Damrak");
+    EXPECT_EQ(streetOf("1234AB", 12), "(none)") << "the file replaces the demo table";
+
+    output.clear();
+    EXPECT_EQ(run("1012 JS;1;9;Dam;Amsterdam;Noord-Holland\n1012 JS;5;12;Damrak;Amsterdam;Noord-Holland\n", &output),
+              2);
+    EXPECT_NE(std::find_if(output.begin(), output.end(),
+                           [](const std::string &line) {
+                               return line.find("postcodes.csv line 2: the house numbers overlap") != std::string::npos;
+                           }),
+              output.end());
+    EXPECT_EQ(streetOf("1012JS", 1), "(none)") << "nothing of a refused file is loaded";
+    EXPECT_EQ(streetOf("1011AB", 12), "Damrak");
 }
 
 TEST(StampcentralProgram, refusesAMissingDeploymentFile)

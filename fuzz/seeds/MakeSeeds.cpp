@@ -7,6 +7,9 @@
 #include <BookingBlock.h>
 #include <CardLookupService.h>
 #include <ConnectionTest.h>
+#include <CustomerSaveRequest.h>
+#include <CustomerService.h>
+#include <SearchFilter.h>
 #include <ErrorReport.h>
 #include <LoadSettings.h>
 #include <RunningCentral.h>
@@ -283,6 +286,81 @@ void files(CorpusWriter &out, const RunningCentral &central)
               protocol::errorRecordJson("Ab1+/Ab1+/Ab1+/Ab1+/Ab", "List index out of bounds (3)", "220100"));
 }
 
+// The customer services' requests as the terminal builds them: the save body, the sealed blocks
+// of save, postcode, search, link, confirm and merge, the search filters, the postcode file.
+void customerRequests(CorpusWriter &out, const protocol::Scrambler &scrambler)
+{
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"ID", ""}, {"CARDNBR", "100012"}, {"NAME", "Visser"}, {"FIRSTNAME", "Eva"}, {"FIRSTLETTERS", "E."},
+        {"NAMEADD", ""}, {"ID__GENDER", "2"}, {"DATE_BIRTH", "5-6-1991"}, {"STREET", "Kerkstraat"},
+        {"STREETNBR", "14"}, {"STREETNBRADD", "B"}, {"POSTCODE", "1234 AB"}, {"CITY", "Amsterdam"},
+        {"PROVINCE", "Noord-Holland"}, {"COUNTRY", "Nederland"}, {"PHONE", "020 1234567"}, {"MOBILE", ""},
+        {"EMAILADDRESS", "eva@example.com"}, {"REFERENCE", ""}, {"ID__CUSTCOMPANY", "1"},
+        {"CARDNBRKLANTAANBRENGER", "100001"}, {"ID__ORGANIZATION", "1"}, {"REFERRER", "0"}, {"CH_MAILING", "1"},
+        {"EXTRA1", "Tea"}, {"EXTRA3", "Silver"}, {"INFO", "Two\r\nlines"}};
+    std::vector<std::string> save{"NEWCUSTOMER=1"};
+    for (const auto &[key, value] : fields)
+        save.push_back(key + "=" + scrambler.Scramble(value));
+    save.push_back("CUSTOMERPOINTSPERUNIT=10");
+    for (int i = 1; i <= 5; ++i)
+        save.push_back("END=" + std::to_string(i));
+    out.write("customer_save", "new-customer", protocol::formBody(save));
+
+    const std::string moment = protocol::formatDayMonthYearTime(fuzz::kSeedDay);
+    out.write("customer_token", "save-or-search", protocol::sealedBlock(scrambler, moment + "220100"));
+    out.write("customer_token", "link", protocol::sealedBlock(scrambler, moment + "220100100013"));
+    out.write("customer_token", "confirm", protocol::sealedBlock(scrambler, moment + "220100100013000010"));
+    out.write("customer_token", "postcode", protocol::sealedBlock(scrambler, "1234 AB00000012"));
+    out.write("customer_token", "merge", protocol::sealedBlock(scrambler, "220100100014100001"));
+
+    const std::string search = "select #### from customer join card on card.id__customer = customer.id where\r\n"
+                               "upper(customer.name) like \"%DE \"\"VRIES%\"\r\n and customer.id__gender = 1\r\n"
+                               " and customer.date_birth = \"03-14-1985\"\r\n";
+    out.write("search_filter", "search", search);
+    out.write("search_filter", "search-scrambled", scrambler.Scramble(search));
+    out.write("search_filter", "link",
+              "select #### from customer where customer.id not in (select id__customer from card)\r\n"
+              " and upper(customer.city) like \"%GRONINGEN%\"\r\n and upper(customer.reference) = \"AB-1\"\r\n");
+    out.write("search_filter", "card-number", "select ****=100001\r\n");
+    out.write("postcode_csv", "demo", *protocol::readTextFile(STAMPWISE_DEMO_POSTCODES));
+}
+
+// The customer services' replies to the terminal's own requests, and those requests as its
+// builders make them: searches (rows, one card, a count), the link reply, postcode replies.
+void customerReplies(CorpusWriter &out, const RunningCentral &central, const protocol::Scrambler &scrambler)
+{
+    const customers::CustomerService service(central.host(), scrambler, protocol::ClientOptions{}, 10000, 10000);
+    const auto filter = [](const customers::SearchEntry &entry, bool linkMode) {
+        return customers::filterBody(customers::searchFilter(customers::searchCriteria(entry), linkMode)).toStdString();
+    };
+    customers::SearchEntry vries;
+    vries.sirName = QStringLiteral("vries");
+    customers::SearchEntry smit;
+    smit.sirName = QStringLiteral("Smit");
+    customers::SearchEntry nobody;
+    nobody.sirName = QStringLiteral("Nobody\"here");
+    customers::SearchEntry mulder;
+    mulder.sirName = QStringLiteral("Mulder");
+    const std::pair<const char *, std::optional<std::string>> replies[] = {
+        {"ext-rows", service.search(true, "220100", filter(vries, false)).body},
+        {"ext-none", service.search(true, "220100", filter(nobody, false)).body},
+        {"plain-one", service.search(false, "220100", filter(smit, false)).body},
+        {"link", service.link("220100", 100013, filter(mulder, true)).body},
+    };
+    for (const auto &[name, reply] : replies)
+        out.write("search_reply", name, reply.value_or(std::string()));
+    out.write("postcode_reply", "address", service.postcode("1234 AB", "12").body.value_or(std::string()));
+    out.write("postcode_reply", "unknown", service.postcode("0000 ZZ", "1").body.value_or(std::string()));
+
+    customers::CustomerForm form;
+    form.cardNbr = QStringLiteral("100012");
+    form.sirName = QStringLiteral("visser");
+    form.postcode = QStringLiteral("1234 AB");
+    form.notes = QStringLiteral("Two\r\nlines");
+    out.write("customer_save", "terminal-new-customer",
+              protocol::formBody(customers::customerSaveLines(form, {true, 0, "220100", 1, false, 100001}, scrambler)));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -305,6 +383,8 @@ int main(int argc, char **argv)
     barcodes(out);
     files(out, central);
     httpRequests(out, scrambler);
+    customerRequests(out, scrambler);
+    customerReplies(out, central, scrambler);
     std::printf("wrote %d seeds\n", out.count());
     return 0;
 }

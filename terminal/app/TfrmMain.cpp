@@ -4,7 +4,7 @@
 #include "Branding.h"
 #include "OnScreenKeyboard.h"
 
-#include <CardNumberSearch.h>
+#include <CustomerSearch.h>
 #include <CustomerPanel.h>
 #include <GiftCardPanel.h>
 #include <LanguageTexts.h>
@@ -421,6 +421,7 @@ void TfrmMain::arrangeClient()
     m_pnlLoading->setGeometry((w - 320) / 2, (h - 90) / 2, 320, 90);
     placeLogo();
     placeCardPanels();
+    placeCustomerButtons();
 }
 
 void TfrmMain::placeLogo()

@@ -54,10 +54,15 @@ class TPFade;
 class TPWindowBar;
 } // namespace framework
 
+namespace customers {
+class CustomerRecords;
+struct SearchKeyboard;
+} // namespace customers
+
 namespace terminal {
 
-class CardNumberSearch;
 class CustomerPanel;
+class CustomerSearch;
 class GiftCardPanel;
 class OnScreenKeyboard;
 class ReceiptHandOverAdapter;
@@ -309,6 +314,12 @@ private:
     void ApplyProjectRules();
     void showPhoto(const QString &photoFile);
     void afterCardSteps(const LookupDecision &decision);
+    // Customer records (TfrmMainCustomers.cpp)
+    std::unique_ptr<CustomerSearch> makeCustomerSearch(const StartupOutcome &outcome);
+    customers::SearchKeyboard searchKeyboard();
+    void buildCustomerRecords(const StartupOutcome &outcome);
+    void placeCustomerButtons();
+    void customersAfterLookup(const LookupDecision &decision);
     // The transaction form with its card header row, as the panels are placed around it.
     QSize transactionFormSize() const;
 
@@ -410,7 +421,11 @@ private:
     GiftCardPanel *m_pnlGiftCard = nullptr;
     SpecialPanel *m_pnlSpecial = nullptr;
     VehiclePanel *m_pnlVehicle = nullptr;
-    std::unique_ptr<CardNumberSearch> m_search;
+    std::unique_ptr<CustomerSearch> m_search;
+    // Editor, linking, merge and referral; a child of the customer panel.
+    customers::CustomerRecords *m_customers = nullptr;
+    QPushButton *m_btnMergeBalances = nullptr;
+    QPushButton *m_btnKlantAanbrengen = nullptr;
     std::unique_ptr<CardLookupFlow> m_flow;
     AmountFormat m_amountFormat;
 

@@ -6,7 +6,7 @@
 #include <JournalNotices.h>
 
 #include <CardInput.h>
-#include <CardNumberSearch.h>
+#include <CustomerSearch.h>
 #include <CustomerPanel.h>
 #include <FormatAmount.h>
 #include <GiftCardPanel.h>
@@ -82,12 +82,13 @@ void TfrmMain::buildCardLookup(const StartupOutcome &outcome)
     if (!m_pnlCustomer)
         buildCardPanels();
     if (outcome.deployment && !m_flow) {
-        m_search = std::make_unique<CardNumberSearch>(this);
+        m_search = makeCustomerSearch(outcome);
         m_flow = std::make_unique<CardLookupFlow>(
             *this,
             CardLookupService::fromDeployment(*outcome.deployment, outcome.client, m_settings.serviceTimeouts.lookupMs),
             BarcodeHelper::fromDeployment(*outcome.deployment), *m_search,
             CardPanels{m_pnlCustomer, m_pnlGiftCard, m_pnlSpecial, m_pnlVehicle});
+        buildCustomerRecords(outcome);
         buildTransactionForm(outcome);
     }
     // The panels' captions in the station's caption state, then the project's shape (which sets a
@@ -279,6 +280,7 @@ void TfrmMain::applyDecision(const LookupDecision &decision)
     m_screen.saveEnabled = decision.buttons.save;
     m_screen.newCustomerBeingTyped =
         m_settings.barcodeMode() && decision.buttons.save && decision.customerPanelEditable;
+    customersAfterLookup(decision);
     placeCardPanels();
 
     openTransactionForm(decision);

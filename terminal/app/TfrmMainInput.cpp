@@ -99,7 +99,7 @@ bool TfrmMain::handleKeyPress(QWidget *receiver, QKeyEvent *event)
     const int key = event->key();
     activity();
     // Any key hides the warning sign (customer panel).
-    if (auto *warning = findChild<QWidget *>(QStringLiteral("imgWarning")))
+    if (auto *warning = findChild<QWidget *>(QStringLiteral("imgWarn")))
         warning->hide();
 
     if (!isModifier(key)) {

@@ -429,20 +429,6 @@ void TfrmMain::hideCompanyList()
     // The gift company list on the main form comes with the gift-card dialogs.
 }
 
-void TfrmMain::setDataChanged(bool changed)
-{
-    // The customer panel's changed flag: its save button follows it.
-    if (auto *save = control<QPushButton>(m_pnlCustomer, "btnSave"))
-        save->setEnabled(changed);
-    m_screen.saveEnabled = changed && m_screen.saveEnabled;
-}
-
-void TfrmMain::setCustomerEditMode(bool on)
-{
-    // The customer records feature switches the panel's edit mode here.
-    Q_UNUSED(on);
-}
-
 void TfrmMain::hideSaveLinkCancel()
 {
     for (const char *name : {"btnSave", "btnLink", "btnCancelData"})

@@ -1,5 +1,6 @@
 #include "CustomerPanel.h"
 
+#include "FieldLimits.h"
 #include "PanelStyle.h"
 
 #include <Captions.h>
@@ -64,14 +65,6 @@ constexpr std::array kLabelTexts = std::to_array<std::pair<const char *, ViewTex
     {"lblAge", &CustomerView::age},
 });
 
-// Maximum lengths of the holder's fields, as the customer service stores them.
-constexpr std::array kLimits = std::to_array<std::pair<const char *, int>>({
-    {"edtSirName", 50},  {"edtFirstLetters", 15}, {"edtNameAdd", 15}, {"edtFirstName", 25},
-    {"edtStreet", 75},   {"edtStreetNbrAdd", 10}, {"edtCity", 50},    {"edtPhone", 16},
-    {"edtMobile", 16},   {"edtEmailAddress", 75}, {"edtReference", 25},
-});
-
-constexpr int kExtraFieldLimit = 50;
 
 QPixmap birthdayPicture()
 {
@@ -263,8 +256,8 @@ void CustomerPanel::buildHolderRows()
     addRow("company", addLabel("lblCustCompany"), {m_cmbCustCompany});
     addRow("parent", addLabel("lblParentAccount"), {addEdit("edtParentAccount")});
 
-    for (const auto &[name, limit] : kLimits)
-        if (auto *edit = findChild<QLineEdit *>(QString::fromLatin1(name)))
+    for (const auto &[name, limit] : kCustomerFieldLimits)
+        if (auto *edit = findChild<QLineEdit *>(QString::fromLatin1(name.data(), qsizetype(name.size()))))
             edit->setMaxLength(limit);
 }
 
@@ -321,6 +314,16 @@ void CustomerPanel::buildButtons()
     m_btnPrintCustomer->setText(LanguageId() == 0 ? QStringLiteral("Klant printen") : QStringLiteral("Print customer"));
     buttons->addStretch();
     m_form->addRow(row);
+
+    // The warning of the checks before a save, just under the buttons, and its icon beside the field.
+    m_lblWarning = addLabel("lblWarning");
+    panelstyle::emphasise(m_lblWarning, 9, Qt::red);
+    m_lblWarning->setWordWrap(true);
+    m_lblWarning->hide();
+    m_form->addRow(m_lblWarning);
+    m_imgWarn = addLabel("imgWarn", QStringLiteral("\u26A0"));
+    panelstyle::emphasise(m_imgWarn, 12, Qt::red);
+    m_imgWarn->hide();
 }
 
 QWidget *CustomerPanel::control(const QString &objectName) const
@@ -467,6 +470,7 @@ void CustomerPanel::showVehicleButton(bool shown)
 
 void CustomerPanel::clear()
 {
+    Q_EMIT clearing();
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->clear();
     for (QComboBox *combo : findChildren<QComboBox *>()) {
@@ -481,6 +485,7 @@ void CustomerPanel::clear()
     m_imgBirthday->hide();
     m_lblAge->hide();
     m_lblAge->clear();
+    hideFieldWarning();
     showButtons(LookupButtons{});
     showVehicleButton(false);
     applyEditState(PanelEditState{});
@@ -490,6 +495,27 @@ void CustomerPanel::clear()
 bool CustomerPanel::registrationBeingTyped() const
 {
     return !isHidden() && !m_btnSave->isHidden() && m_btnSave->isEnabled();
+}
+
+void CustomerPanel::showFieldWarning(QWidget *field, const QString &text)
+{
+    m_lblWarning->setText(text);
+    m_lblWarning->show();
+    if (!field)
+        return;
+    field->setFocus();
+    const QPoint at = field->mapTo(this, QPoint(field->width() + 2, 0));
+    m_imgWarn->adjustSize();
+    m_imgWarn->move(at.x(), std::max(0, at.y() - 7));
+    m_imgWarn->raise();
+    m_imgWarn->show();
+}
+
+void CustomerPanel::hideFieldWarning()
+{
+    m_lblWarning->hide();
+    m_lblWarning->clear();
+    m_imgWarn->hide();
 }
 
 void CustomerPanel::focusSurname()

@@ -47,6 +47,10 @@ public:
     // A registration is being typed: the panel shows and its save button is visible and enabled.
     bool registrationBeingTyped() const;
     void focusSurname();
+    // ShowFieldWarning: the text under the buttons ("lblWarning"), the field focused and the
+    // warning icon ("imgWarn") beside it. The next card or a save clears it.
+    void showFieldWarning(QWidget *field, const QString &text);
+    void hideFieldWarning();
     // The field of this panel that last had the focus (nullptr after clear() or when none had it).
     QWidget *lastFocusedField() const { return m_lastFocused; }
     // Back to the last focused field, or the surname when there is none.
@@ -63,6 +67,8 @@ Q_SIGNALS:
     void postcodeClicked();
     void automotiveClicked();
     void printCustomerClicked();
+    // clear() begins: what the panel shows is no longer typed by the user.
+    void clearing();
 
 private:
     QLineEdit *addEdit(const char *name);
@@ -97,6 +103,8 @@ private:
     QLabel *m_lblMailing = nullptr;
     QLabel *m_imgBirthday = nullptr;
     QLabel *m_lblAge = nullptr;
+    QLabel *m_lblWarning = nullptr;
+    QLabel *m_imgWarn = nullptr;
     QPushButton *m_btnSave = nullptr;
     QPushButton *m_btnCancelData = nullptr;
     QPushButton *m_btnEdit = nullptr;

@@ -19,6 +19,7 @@
 #include <RunningCentral.h>
 #include <Store.h>
 #include <TestSupport.h>
+#include <TfrmSearchCustomer.h>
 #include <TfrmSettings.h>
 #include <TfrmThermalPrinter.h>
 #include <TfrmTicket.h>
@@ -29,7 +30,6 @@
 
 #include <dialogs/TPDialog.h>
 #include <dialogs/TfrmDialog.h>
-#include <dialogs/TfrmNewItem.h>
 #include <fade/TPFade.h>
 #include <frame/MainWindow.h>
 #include <frame/ModalResult.h>
@@ -1149,6 +1149,9 @@ void MainWindowTest::newCustomerCardOpensTheRegistration()
     QCOMPARE(window.focusWidget(), surname);
     QVERIFY(child<QToolButton>("btnKeyboard")->isEnabled());
     QVERIFY(!child<terminal::OnScreenKeyboard>("pnlKeyboard")->isVisible());
+    // Save waits for the first change; from then on it holds the window up.
+    QVERIFY(!window.screenState().saveEnabled);
+    QTest::keyClicks(surname, QStringLiteral("J"));
     QVERIFY(window.screenState().saveEnabled);
     QVERIFY(window.screenState().newCustomerBeingTyped);
     QVERIFY(!timer("tmrTimeout")->isActive());
@@ -1171,10 +1174,10 @@ void MainWindowTest::newCustomerCardOpensTheRegistration()
 void MainWindowTest::masterCardAsksForTheCustomersCard()
 {
     TfrmMain &window = startAgainst(*m_central);
-    whenShown<framework::TfrmNewItem>([](framework::TfrmNewItem *search) {
-        QCOMPARE(search->objectName(), QStringLiteral("frmCustomerSearch"));
-        search->setText(QStringLiteral("100001"));
-        search->footer()->press(framework::FooterButton::Ok);
+    // An English shop: the plain search, here by the customer's card number.
+    whenShown<customers::TfrmSearchCustomer>([](customers::TfrmSearchCustomer *search) {
+        QTest::keyClicks(search->findChild<QLineEdit *>(QStringLiteral("edtCardNbr")), QStringLiteral("100001"));
+        QTest::mouseClick(search->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
     });
     readCard(QStringLiteral("2201000005"));
     QVERIFY(window.cardLookup()->workingForMasterCard());
@@ -1183,8 +1186,9 @@ void MainWindowTest::masterCardAsksForTheCustomersCard()
     QCOMPARE(window.requestedFormMode(), FormMode::Add);
 
     // Cancelled: nothing shows and the card type is 0.
-    whenShown<framework::TfrmNewItem>(
-        [](framework::TfrmNewItem *search) { search->footer()->press(framework::FooterButton::Cancel); });
+    whenShown<customers::TfrmSearchCustomer>([](customers::TfrmSearchCustomer *search) {
+        QTest::mouseClick(search->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    });
     readCard(QStringLiteral("2201000005"));
     QVERIFY(!shown("pnlCustomer"));
     QCOMPARE(window.cardLookup()->card().CardType, 0);

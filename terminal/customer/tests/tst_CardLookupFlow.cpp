@@ -1,5 +1,4 @@
 #include <CardLookupFlow.h>
-#include <CardNumberSearch.h>
 #include <CustomerPanel.h>
 #include <GiftCardPanel.h>
 #include <SpecialPanel.h>
@@ -508,19 +507,6 @@ private Q_SLOTS:
         QCOMPARE(requests.first().type, framework::MessageType::Info);
         QVERIFY(!requests.first().text.contains(QStringLiteral("Geen verbinding")));
         QVERIFY(!requests.first().text.isEmpty());
-    }
-
-    void cardNumberSearchAsksForACardNumber()
-    {
-        CardNumberSearch search(m_main.get());
-        framework::testing::whenShown<framework::TfrmNewItem>([](framework::TfrmNewItem *shown) {
-            shown->setText(QStringLiteral("100001"));
-            shown->footer()->press(framework::FooterButton::Ok);
-        });
-        QCOMPARE(search.chooseCardNumber({"220100", 1, false}), std::optional<QString>(QStringLiteral("100001")));
-        framework::testing::whenShown<framework::TfrmNewItem>(
-            [](framework::TfrmNewItem *shown) { shown->footer()->press(framework::FooterButton::Cancel); });
-        QCOMPARE(search.chooseCardNumber({"220100", 1, false}), std::optional<QString>());
     }
 };
 

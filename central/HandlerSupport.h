@@ -1,0 +1,60 @@
+#pragma once
+
+// Pieces every service handler shares: reading the request target and writing reply lines.
+#include "Handlers.h"
+#include "ReplyList.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace central {
+
+inline std::string_view queryOf(std::string_view target)
+{
+    const std::size_t mark = target.find('?');
+    return mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+}
+
+// The value of the leading "id=" parameter, up to the next '&'.
+inline std::string_view idOf(std::string_view target)
+{
+    std::string_view query = queryOf(target);
+    if (query.substr(0, 3) != "id=")
+        return {};
+    query.remove_prefix(3);
+    return query.substr(0, query.find('&'));
+}
+
+inline Reply lines(const std::vector<std::string> &replyLines)
+{
+    return {200, protocol::ReplyList(replyLines).text()};
+}
+
+inline Reply line(std::string text)
+{
+    return lines({std::move(text)});
+}
+
+inline Reply errorCode(int code)
+{
+    return line("ERROR=" + std::to_string(code));
+}
+
+// Runs a service's storage work; a failure is logged and answered with `failureReply`.
+template <typename Work>
+Reply CentralService::guarded(std::string_view failureReply, Work &&work) const
+{
+    try {
+        return work();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "stampcentral: storage failure: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "stampcentral: storage failure\n");
+    }
+    return line(std::string(failureReply));
+}
+
+} // namespace central

@@ -1,0 +1,114 @@
+// The main window's customer records: the customer search a master card opens, the panel's
+// editor, card linking, and the merge and referral buttons. Wiring only; the work is in
+// customers/.
+#include "TfrmMain.h"
+
+#include <CustomerPanel.h>
+#include <CustomerRecords.h>
+#include <MasterCardSearch.h>
+
+#include "OnScreenKeyboard.h"
+
+#include <QPushButton>
+
+namespace terminal {
+namespace {
+
+constexpr QSize kActionButtonSize(220, 44);
+
+customers::CustomerService customerService(const StartupOutcome &outcome, const TerminalSettings &settings)
+{
+    return customers::CustomerService::fromDeployment(*outcome.deployment, outcome.client,
+                                                      settings.serviceTimeouts.lookupMs,
+                                                      settings.serviceTimeouts.bookingMs);
+}
+
+} // namespace
+
+customers::SearchKeyboard TfrmMain::searchKeyboard()
+{
+    // The station's keyboard choice, as the keyboard button last left it; a form's choice stays.
+    const auto make = [](QWidget *parent) {
+        auto *keyboard = new OnScreenKeyboard(parent);
+        // Its own hide key does what the form's keyboard button does.
+        connect(keyboard, &OnScreenKeyboard::hideRequested, keyboard, [keyboard] {
+            if (auto *button = keyboard->window()->findChild<QPushButton *>(QStringLiteral("btnKeyBoard")))
+                button->click();
+        });
+        return keyboard;
+    };
+    return {make, m_keyboardChosen,
+            [this](bool shown) { m_keyboardChosen = shown; }};
+}
+
+std::unique_ptr<CustomerSearch> TfrmMain::makeCustomerSearch(const StartupOutcome &outcome)
+{
+    return std::make_unique<customers::MasterCardSearch>(customerService(outcome, m_settings), this,
+                                                         [this] { return searchKeyboard(); });
+}
+
+void TfrmMain::buildCustomerRecords(const StartupOutcome &outcome)
+{
+    customers::EditorHooks hooks;
+    hooks.dataChanged = [this](bool changed) {
+        auto *save = m_pnlCustomer->findChild<QPushButton *>(QStringLiteral("btnSave"));
+        m_screen.saveEnabled = changed && save && !save->isHidden();
+    };
+    hooks.showKeyboard = [this] { showKeyboardIfChosen(); };
+    m_customers = new customers::CustomerRecords(*m_pnlCustomer, *this, *m_flow, customerService(outcome, m_settings),
+                                                 std::move(hooks), this);
+    m_customers->setSearchKeyboard([this] { return searchKeyboard(); });
+
+    const auto makeButton = [this](const char *name, const QString &text, void (customers::CustomerRecords::*click)()) {
+        auto *button = new QPushButton(text, m_client);
+        button->setObjectName(QString::fromLatin1(name));
+        button->hide();
+        connect(button, &QPushButton::clicked, m_customers, click);
+        return button;
+    };
+    m_btnMergeBalances = makeButton("btnMergeBalances", QStringLiteral("Saldi samenvoegen"),
+                                    &customers::CustomerRecords::btnMergeBalancesClick);
+    m_btnKlantAanbrengen = makeButton("btnKlantAanbrengen", QStringLiteral("Klant aanbrengen"),
+                                      &customers::CustomerRecords::btnKlantAanbrengenClick);
+    placeCustomerButtons();
+}
+
+void TfrmMain::placeCustomerButtons()
+{
+    if (!m_customers)
+        return;
+    // Centred on the idle screen, one above the other when both are offered.
+    const QList<std::pair<QPushButton *, bool>> buttons = {
+        {m_btnMergeBalances, customers::CustomerRecords::mergeButtonShown(m_settings)},
+        {m_btnKlantAanbrengen, customers::CustomerRecords::referralButtonShown(m_settings)}};
+    int top = (m_client->height() - kActionButtonSize.height()) / 2;
+    for (const auto &[button, shown] : buttons) {
+        button->setVisible(shown);
+        if (!shown)
+            continue;
+        button->setGeometry((m_client->width() - kActionButtonSize.width()) / 2, top, kActionButtonSize.width(),
+                            kActionButtonSize.height());
+        button->raise();
+        top += kActionButtonSize.height() + 8;
+    }
+}
+
+void TfrmMain::customersAfterLookup(const LookupDecision &decision)
+{
+    if (m_customers)
+        m_customers->editor().afterLookup(decision);
+}
+
+void TfrmMain::setDataChanged(bool changed)
+{
+    if (m_customers)
+        m_customers->editor().SetDataChanged(changed);
+}
+
+void TfrmMain::setCustomerEditMode(bool on)
+{
+    if (m_customers)
+        m_customers->editor().SetEditMode(on);
+}
+
+} // namespace terminal

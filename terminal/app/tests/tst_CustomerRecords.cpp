@@ -1,0 +1,497 @@
+// The customer records on the main window against the seeded reference service: registering a
+// new customer with the postcode table, editing and cancelling, the master card's searches,
+// linking a card, merging balances and bringing in a new customer. Each checks the screen and the
+// service's database. Stations of projects the demo has no shop for (a Dutch shop, the merge and
+// referral projects) are copies of the demo shop made in the service's database before start.
+#include "ModalDriver.h"
+#include "SettingsTestSupport.h"
+#include "ShopTerminal.h"
+#include "TfrmMain.h"
+#include "UiTestSupport.h"
+
+#include <RunningCentral.h>
+#include <TestSupport.h>
+#include <Trace.h>
+
+#include <BarcodeHelper.h>
+#include <DeploymentConfig.h>
+#include <TfrmSearchCustomer.h>
+#include <TfrmSearchCustomerExt.h>
+#include <dialogs/TPDialog.h>
+#include <dialogs/TfrmNewItem.h>
+#include <frame/MainWindow.h>
+#include <frame/ModalResult.h>
+#include <frame/TPFooterButtons.h>
+#include <sounds/Sounds.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using central::testing::RunningCentral;
+using protocol::testing::HoldingProxy;
+using framework::TPDialog;
+using framework::testing::clickKey;
+using framework::testing::whenShown;
+using terminal::TfrmMain;
+using terminal::mainloop::ManualClock;
+using terminal::testing::ProgramFolderFixture;
+
+namespace {
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// One statement on the service's database; the first column of the first row, as text.
+std::string sql(const RunningCentral &central, const std::string &statement)
+{
+    sqlite3 *db = nullptr;
+    std::string result;
+    if (sqlite3_open(central.databasePath().c_str(), &db) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(db, statement.c_str(), -1, &s, nullptr) == SQLITE_OK) {
+            if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+                result = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+        } else {
+            result = std::string("SQL error: ") + sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// The demo shop (220100) copied as project `project` with its own station SHOP<project> and
+// settings overrides; the cards named move to it.
+void copyDemoShop(const RunningCentral &central, const std::string &project, const Settings &overrides,
+                  const std::string &cards)
+{
+    sql(central, "INSERT INTO projects (code, name) VALUES ('" + project + "', 'Test shop')");
+    sql(central, "INSERT INTO project_settings (project, position, key, value) SELECT '" + project
+                     + "', position, key, value FROM project_settings WHERE project = '220100'");
+    sql(central, "INSERT INTO terminals (code, project, name) VALUES ('SHOP" + project.substr(1) + "', '" + project
+                     + "', 'Test station')");
+    for (const auto &[key, value] : overrides)
+        sql(central, "UPDATE project_settings SET value = '" + value + "' WHERE project = '" + project + "' AND key = '"
+                         + key + "'");
+    if (!cards.empty())
+        sql(central, "UPDATE cards SET project = '" + project + "' WHERE card_number IN (" + cards + ")");
+}
+
+// The second cards a merge or a referral asks for, typed as the number dialog takes them.
+void typeNextCards(std::deque<QString> cards)
+{
+    if (cards.empty())
+        return;
+    whenShown<framework::TfrmNewItem>([cards](framework::TfrmNewItem *dialog) mutable {
+        dialog->setText(cards.front());
+        cards.pop_front();
+        typeNextCards(cards);
+        dialog->footer()->press(framework::FooterButton::Ok);
+    });
+}
+
+} // namespace
+
+class CustomerRecordsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void newCustomerIsRegisteredWithThePostcodeTable();
+    void checksStopASaveBeforeAnythingIsSent();
+    void editSavesAndCancelDiscards();
+    void masterCardOpensTheExtendedSearchInDutch();
+    void masterCardOpensThePlainSearchInEnglish();
+    void cardIsLinkedToACustomerWithoutCard();
+    void balancesAreMergedOntoTheNewCard();
+    void newCustomerBroughtInByAnotherCardKeepsItsReferrer();
+    void saveWithoutAReplyIsShownAsUnknownAndNotResent();
+
+private:
+    // extra: more lines of the station's file; through the relay when one is made.
+    TfrmMain &start(const std::string &project = "220100", const std::string &terminal = "SHOP00001",
+                    const std::string &extra = {});
+    void readCard(const QString &text);
+    template <typename T = QWidget>
+    T *child(const char *name) const
+    {
+        return m_window->findChild<T *>(QString::fromLatin1(name));
+    }
+    bool shown(const char *name) const
+    {
+        auto *widget = child(name);
+        return widget && widget->isVisible();
+    }
+    QString text(const char *name) const
+    {
+        if (auto *edit = child<QLineEdit>(name))
+            return edit->text();
+        return child<QLabel>(name)->text();
+    }
+    void type(const char *name, const QString &value)
+    {
+        auto *edit = child<QLineEdit>(name);
+        edit->setFocus();
+        edit->selectAll();
+        // Key clicks carry Latin-1 only; other letters arrive as an input method would put them.
+        if (value.toLatin1() == value.toUtf8())
+            QTest::keyClicks(edit, value);
+        else
+            edit->insert(value);
+    }
+    void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    std::string db(const std::string &statement) const { return sql(*m_central, statement); }
+    std::string barcode(int cardNumber, const std::string &project) const;
+
+    std::unique_ptr<RunningCentral> m_central;
+    std::unique_ptr<HoldingProxy> m_relay;
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::shared_ptr<ManualClock> m_clock;
+    std::unique_ptr<TfrmMain> m_window;
+    framework::RecordingSoundOutput m_sounds;
+};
+
+void CustomerRecordsTest::init()
+{
+    m_central = std::make_unique<RunningCentral>(); // the tests change customers: a service each
+    m_folder = std::make_unique<ProgramFolderFixture>();
+    m_clock = std::make_shared<ManualClock>(QDateTime::currentDateTime());
+    protocol::configureTrace({}, false);
+    TPDialog::clearNextAnswers();
+    TPDialog::clearRecentRequests();
+    framework::sounds::setOutput(&m_sounds);
+}
+
+void CustomerRecordsTest::cleanup()
+{
+    m_window.reset();
+    framework::setMainWindow(nullptr);
+    framework::sounds::setOutput(nullptr);
+    framework::sounds::setEnabled(false);
+    m_relay.reset();
+    m_central.reset();
+    m_folder.reset();
+}
+
+TfrmMain &CustomerRecordsTest::start(const std::string &project, const std::string &terminal,
+                                     const std::string &extra)
+{
+    const QString receipt = m_folder->root() + QStringLiteral("/receipt.pdf");
+    m_folder->writeSettings("ProjectCode=" + project + "\r\nTerminalCode=" + terminal + "\r\nsound=1\r\nprinter="
+                            + receipt.toStdString() + "\r\n" + extra);
+    std::string deployment = m_central->deploymentText();
+    if (m_relay)
+        deployment.replace(deployment.find(m_central->host()), m_central->host().size(), m_relay->host());
+    protocol::testing::writeDeploymentFile(
+        terminal::ProgramFolder(m_folder->root()).deploymentFile().toStdString(), deployment);
+    m_window = terminal::testing::startShopTerminal(m_folder->root(), m_clock);
+    return *m_window;
+}
+
+void CustomerRecordsTest::readCard(const QString &text)
+{
+    clickKey(m_window.get(), Qt::Key_Escape);
+    auto *input = child<QLineEdit>("edtInput");
+    input->setFocus();
+    QTest::keyClicks(input, text);
+    clickKey(m_window.get(), Qt::Key_Return);
+}
+
+std::string CustomerRecordsTest::barcode(int cardNumber, const std::string &project) const
+{
+    const auto config = protocol::parseDeploymentConfig(m_central->deploymentText(), "Deployment.ini");
+    const auto code = terminal::BarcodeHelper::fromDeployment(std::get<protocol::DeploymentConfig>(config))
+                          .encode(std::to_string(cardNumber), project);
+    return code.value_or(std::string());
+}
+
+void CustomerRecordsTest::newCustomerIsRegisteredWithThePostcodeTable()
+{
+    copyDemoShop(*m_central, "220110", {{"LanguageId", "0"}}, "100012");
+    start("220110", "SHOP20110");
+    readCard(QStringLiteral("2201000012"));
+
+    // A card without customer opens the panel for typing; Save waits for the first change.
+    QVERIFY(shown("pnlCustomer"));
+    QVERIFY(shown("btnSave"));
+    QVERIFY(!child<QPushButton>("btnSave")->isEnabled());
+    QVERIFY(shown("btnPC"));
+    type("edtSirName", QStringLiteral("bakker"));
+    QVERIFY(child<QPushButton>("btnSave")->isEnabled());
+    // The field being typed in and its row's label stand out.
+    QCOMPARE(child<QLineEdit>("edtSirName")->palette().color(QPalette::Base), QColor(0xFE, 0xFF, 0xE1));
+    QCOMPARE(child<QLabel>("lblSirName")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    type("edtFirstName", QStringLiteral("Eva"));
+    QCOMPARE(child<QLineEdit>("edtSirName")->palette().color(QPalette::Base), QColor(Qt::white));
+    QVERIFY(child<QLabel>("lblSirName")->palette().color(QPalette::WindowText) != QColor(0, 0, 128));
+
+    // The postcode button asks for both; with both it fills street, city and province.
+    click("btnPC");
+    QCOMPARE(text("lblWarning"), QStringLiteral("Voer eerst huisnummer en postcode in"));
+    type("edtPostcode", QStringLiteral("1234 ab"));
+    type("edtStreetNbr", QStringLiteral("12"));
+    click("btnPC");
+    QCOMPARE(text("edtStreet"), QStringLiteral("Kerkstraat"));
+    QCOMPARE(text("edtCity"), QStringLiteral("Amsterdam"));
+    QCOMPARE(child<QComboBox>("cmbProvince")->currentText(), QStringLiteral("Noord-Holland"));
+    QCOMPARE(m_window->focusWidget(), child<QWidget>("edtPhone"));
+    type("edtPhone", QStringLiteral("020 123 45 67"));
+
+    click("btnSave");
+    // Stored, and the card shows its new holder in view mode.
+    const std::string customer = db("SELECT customer_id FROM cards WHERE card_number = 100012");
+    QVERIFY(customer != "0" && !customer.empty());
+    QCOMPARE(db("SELECT name || '|' || first_name || '|' || street || '|' || street_nbr || '|' || postcode || '|' || city "
+                "|| '|' || province || '|' || phone FROM customers WHERE id = " + customer),
+             std::string("Bakker|Eva|Kerkstraat|12|1234 AB|Amsterdam|Noord-Holland|020 123 45 67"));
+    QCOMPARE(text("edtSirName"), QStringLiteral("Bakker"));
+    QVERIFY(!shown("btnSave"));
+    QVERIFY(shown("btnEdit"));
+    QVERIFY(child<QLineEdit>("edtSirName")->isReadOnly());
+}
+
+void CustomerRecordsTest::checksStopASaveBeforeAnythingIsSent()
+{
+    start();
+    readCard(QStringLiteral("2201000012"));
+    type("edtFirstName", QStringLiteral("Eva"));
+    click("btnSave");
+    QCOMPARE(text("lblWarning"), QStringLiteral("Required field"));
+    QCOMPARE(m_window->focusWidget(), child<QWidget>("edtSirName"));
+
+    // A separator of the service's replies and a letter the wire cannot carry are refused.
+    type("edtSirName", QStringLiteral("Zonneveld|Smit"));
+    click("btnSave");
+    QCOMPARE(text("lblWarning"), QStringLiteral("Character not allowed: |"));
+    type("edtSirName", QStringLiteral("Zonneveld"));
+    type("edtCity", QStringLiteral("Łódź"));
+    click("btnSave");
+    QCOMPARE(text("lblWarning"), QStringLiteral("Character not allowed: Ł"));
+    type("edtEmailAddress", QStringLiteral("eva@a.nl"));
+    type("edtCity", QStringLiteral("Lodz"));
+    click("btnSave");
+    QCOMPARE(text("lblWarning"), QStringLiteral("Invalid format email address"));
+    // Still typing: nothing reached the service.
+    QVERIFY(shown("btnSave"));
+    QCOMPARE(db("SELECT customer_id FROM cards WHERE card_number = 100012"), std::string("0"));
+    QCOMPARE(db("SELECT COUNT(*) FROM customers WHERE name = 'Zonneveld'"), std::string("0"));
+
+    // A birth date on or before 18 February 1900 is cleared when the field is left.
+    type("edtDateBirth", QStringLiteral("1-1-1900"));
+    child<QLineEdit>("edtPhone")->setFocus();
+    QCOMPARE(text("edtDateBirth"), QString());
+    type("edtDateBirth", QStringLiteral("19-2-1900"));
+    child<QLineEdit>("edtPhone")->setFocus();
+    QCOMPARE(text("edtDateBirth"), QStringLiteral("19-2-1900"));
+}
+
+void CustomerRecordsTest::editSavesAndCancelDiscards()
+{
+    start();
+    readCard(QStringLiteral("2201000001")); // Jan de Vries
+    const QString city = text("edtCity");
+    QVERIFY(shown("btnEdit"));
+    click("btnEdit");
+    QVERIFY(shown("btnSave") && shown("btnCancelData"));
+    QVERIFY(!child<QLineEdit>("edtCity")->isReadOnly());
+    type("edtCity", QStringLiteral("Zwolle"));
+    click("btnCancelData");
+    QCOMPARE(text("edtCity"), city);
+    QVERIFY(child<QLineEdit>("edtCity")->isReadOnly());
+    QCOMPARE(db("SELECT city FROM customers WHERE id = 1"), city.toStdString());
+
+    click("btnEdit");
+    type("edtCity", QStringLiteral("Zwolle"));
+    click("btnSave");
+    QCOMPARE(db("SELECT city FROM customers WHERE id = 1"), std::string("Zwolle"));
+    QCOMPARE(db("SELECT customer_id FROM cards WHERE card_number = 100001"), std::string("1")); // the same holder
+    QCOMPARE(text("edtCity"), QStringLiteral("Zwolle"));
+    QVERIFY(shown("btnEdit"));
+}
+
+void CustomerRecordsTest::masterCardOpensTheExtendedSearchInDutch()
+{
+    copyDemoShop(*m_central, "220110", {{"LanguageId", "0"}}, "100001,100005");
+    start("220110", "SHOP20110");
+    QStringList refusals;
+    QString foundText;
+    int rows = -1;
+    bool keyboardShown = false;
+    whenShown<customers::TfrmSearchCustomerExt>([&](customers::TfrmSearchCustomerExt *form) {
+        // The on-screen keyboard starts as the station left it and the form's button toggles it.
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("pnlKeyboard"))->isVisible());
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnKeyBoard")), Qt::LeftButton);
+        keyboardShown = form->findChild<QWidget *>(QStringLiteral("pnlKeyboard"))->isVisible();
+        auto *gender = form->findChild<QComboBox *>(QStringLiteral("cmbGender"));
+        gender->setCurrentIndex(1);
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+        refusals << form->findChild<QLabel *>(QStringLiteral("lblInfo"))->text();
+        QTest::keyClicks(form->findChild<QLineEdit *>(QStringLiteral("edtSirName")), QStringLiteral("vries"));
+        QTest::keyClick(form->findChild<QLineEdit *>(QStringLiteral("edtSirName")), Qt::Key_Return);
+        rows = form->findChild<QTableWidget *>(QStringLiteral("grdResult"))->rowCount();
+        foundText = form->findChild<QLabel *>(QStringLiteral("lblInfo"))->text();
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnLink")), Qt::LeftButton);
+    });
+    readCard(QStringLiteral("2201000005")); // the master card
+
+    QVERIFY(keyboardShown);
+    QVERIFY(m_window->keyboardChosen()); // the choice goes back to the station
+    QCOMPARE(refusals, QStringList{QStringLiteral("Tracht uw zoekcriteria nader te specificeren")});
+    QCOMPARE(rows, 1); // Jan de Vries; Daan de Vries has no card
+    QCOMPARE(foundText, QStringLiteral("1 record gevonden"));
+    QCOMPARE(m_window->cardLookup()->card().CardNumber, 100001);
+    QVERIFY(m_window->cardLookup()->workingForMasterCard());
+    QVERIFY(shown("pnlCustomer"));
+}
+
+void CustomerRecordsTest::masterCardOpensThePlainSearchInEnglish()
+{
+    start();
+    whenShown<customers::TfrmSearchCustomer>([](customers::TfrmSearchCustomer *form) {
+        QCOMPARE(form->findChild<QPushButton *>(QStringLiteral("btnCancel"))->text(), QStringLiteral("Cancel"));
+        QTest::keyClicks(form->findChild<QLineEdit *>(QStringLiteral("edtSirName")), QStringLiteral("Smit"));
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    readCard(QStringLiteral("2201000005"));
+    QCOMPARE(QString::number(m_window->cardLookup()->card().CardNumber).toStdString(),
+             db("SELECT card_number FROM cards WHERE customer_id = 4"));
+    QCOMPARE(text("edtSirName"), QStringLiteral("Smit"));
+
+    // Cancelled: no card.
+    whenShown<customers::TfrmSearchCustomer>([](customers::TfrmSearchCustomer *form) {
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    });
+    readCard(QStringLiteral("2201000005"));
+    QCOMPARE(m_window->cardLookup()->card().CardType, 0);
+    QVERIFY(!shown("pnlCustomer"));
+}
+
+void CustomerRecordsTest::cardIsLinkedToACustomerWithoutCard()
+{
+    start();
+    readCard(QStringLiteral("2201000013"));
+    QVERIFY(shown("btnLink"));
+    QString filled;
+    QString confirmCaption;
+    whenShown<customers::TfrmSearchCustomerExt>([&](customers::TfrmSearchCustomerExt *form) {
+        QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("edtCardNbr"))->text(), QStringLiteral("100013"));
+        QVERIFY(form->findChild<QLineEdit *>(QStringLiteral("edtCardNbr"))->isReadOnly());
+        QTest::keyClicks(form->findChild<QLineEdit *>(QStringLiteral("edtSirName")), QStringLiteral("Mulder"));
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+        filled = form->findChild<QLineEdit *>(QStringLiteral("edtCity"))->text();
+        auto *link = form->findChild<QPushButton *>(QStringLiteral("btnLink"));
+        confirmCaption = link->text();
+        QTest::mouseClick(link, Qt::LeftButton);
+    });
+    click("btnLink");
+
+    QCOMPARE(filled, QStringLiteral("Groningen"));
+    QCOMPARE(confirmCaption, QStringLiteral("Koppel pas"));
+    QCOMPARE(db("SELECT customer_id FROM cards WHERE card_number = 100013"), std::string("9"));
+    QCOMPARE(m_window->cardLookup()->card().CardNumber, 100013);
+    QCOMPARE(text("edtSirName"), QStringLiteral("Mulder"));
+    QVERIFY(!shown("btnLink"));
+}
+
+void CustomerRecordsTest::balancesAreMergedOntoTheNewCard()
+{
+    // The merge project's station at organisation 76, reading 14-digit barcodes.
+    copyDemoShop(*m_central, "141103", {{"organizationid", "76"}, {"BARCODETYPE", "2"}}, "100012,100014");
+    sql(*m_central, "UPDATE cards SET organization_id = 76 WHERE card_number IN (100012, 100014)");
+    start("141103", "SHOP41103");
+    QVERIFY(shown("btnMergeBalances"));
+    const QString oldCard = QString::fromStdString(barcode(100014, "141103"));
+    const QString newCard = QString::fromStdString(barcode(100012, "141103"));
+    QCOMPARE(oldCard.size(), 14);
+
+    // The same card twice is refused before anything is sent.
+    typeNextCards({oldCard, oldCard});
+    TPDialog::setNextAnswer(framework::mrOk);
+    click("btnMergeBalances");
+    QCOMPARE(TPDialog::recentRequests().last().text, QStringLiteral("Zelfde pas is twee maal gescand!"));
+    QVERIFY(!m_window->cardLookup()->referralMode());
+    click("btnCancel");
+
+    TPDialog::clearRecentRequests();
+    typeNextCards({oldCard, newCard});
+    TPDialog::setNextAnswer(framework::mrOk); // yes, merge
+    TPDialog::setNextAnswer(framework::mrOk); // the information
+    click("btnMergeBalances");
+    const QList<framework::DialogRequest> asked = TPDialog::recentRequests();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(asked[0].text.contains(QStringLiteral("Wilt u het saldo van pasnummer 100014 (")));
+    QVERIFY(asked[0].text.contains(QStringLiteral("en pasnummer 100014 wordt dan geblokkeerd.")));
+    QCOMPARE(asked[1].text, QStringLiteral("Saldi zijn succesvol samen gevoegd op pasnummer 100012"));
+    QCOMPARE(db("SELECT balance FROM cards WHERE card_number = 100012"), std::string("350"));
+    QCOMPARE(db("SELECT balance || '/' || blacklisted FROM cards WHERE card_number = 100014"), std::string("0/1"));
+    // The new card shows with its balance; referral mode is off again.
+    QCOMPARE(m_window->cardLookup()->card().CardNumber, 100012);
+    QCOMPARE(m_window->cardLookup()->card().Balance, 350);
+    QVERIFY(!m_window->cardLookup()->referralMode());
+}
+
+void CustomerRecordsTest::newCustomerBroughtInByAnotherCardKeepsItsReferrer()
+{
+    copyDemoShop(*m_central, "021119", {}, "100001,100002,100012");
+    start("021119", "SHOP21119");
+    QVERIFY(shown("btnKlantAanbrengen"));
+    typeNextCards({QStringLiteral("2201000001"), QStringLiteral("2201000012")});
+    click("btnKlantAanbrengen");
+
+    // The introducer's card was only recorded; the new card is open for registration.
+    QCOMPARE(m_window->cardLookup()->card().CardNumber, 100012);
+    QCOMPARE(m_window->cardLookup()->card().ReferrerCardNumber, 100001);
+    QVERIFY(!m_window->cardLookup()->referralMode());
+    QVERIFY(shown("btnSave"));
+    type("edtSirName", QStringLiteral("Visser"));
+    click("btnSave");
+    QCOMPARE(db("SELECT referral_id FROM cards WHERE card_number = 100012"), std::string("100001"));
+    QCOMPARE(db("SELECT c.name FROM customers c JOIN cards k ON k.customer_id = c.id WHERE k.card_number = 100012"),
+             std::string("Visser"));
+    QCOMPARE(m_window->cardLookup()->card().ReferrerCardNumber, 0);
+
+    // An introducer's card the service does not know records nothing, and the new card is not
+    // asked for: it would be taken for the introducer.
+    click("btnCancel");
+    typeNextCards({QStringLiteral("2209999999"), QStringLiteral("2201000002")});
+    click("btnKlantAanbrengen");
+    QCOMPARE(m_window->cardLookup()->card().ReferrerCardNumber, 0);
+    QCOMPARE(m_window->cardLookup()->card().CardNumber, 0);
+    QVERIFY(!m_window->cardLookup()->referralMode());
+}
+
+void CustomerRecordsTest::saveWithoutAReplyIsShownAsUnknownAndNotResent()
+{
+    m_relay = std::make_unique<HoldingProxy>(m_central->port());
+    start("220100", "SHOP00001", "[Service]\r\nBookingTimeout=1000\r\n");
+    readCard(QStringLiteral("2201000012"));
+    type("edtSirName", QStringLiteral("Visser"));
+    m_relay->setMode(HoldingProxy::Mode::Silent);
+    const std::size_t before = m_relay->requestLines().size();
+    click("btnSave");
+
+    QCOMPARE(text("lblStatus"), QStringLiteral("No reply from the server: unknown whether the customer data was saved"));
+    QCOMPARE(child<QLabel>("lblStatus")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // The typed data stays, in view mode; nothing was sent again.
+    QCOMPARE(text("edtSirName"), QStringLiteral("Visser"));
+    QVERIFY(child<QLineEdit>("edtSirName")->isReadOnly());
+    QCOMPARE(m_relay->requestLines().size(), before + 1);
+}
+
+QTEST_MAIN(CustomerRecordsTest)
+#include "tst_CustomerRecords.moc"
