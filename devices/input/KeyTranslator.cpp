@@ -16,20 +16,20 @@ constexpr int kBelgianQ = 81;
 constexpr int kLetterA = 65;
 constexpr int kDigitNine = 57;
 
+int mapBelgianKey(int keyCode)
+{
+    for (std::size_t digit = 0; digit < kBelgianDigitKeys.size(); ++digit)
+        if (kBelgianDigitKeys[digit] == keyCode)
+            return '0' + int(digit);
+    return keyCode == kBelgianQ ? kLetterA : keyCode;
+}
+
 } // namespace
 
 KeyTranslator::KeyTranslator(std::string_view projectCode, int organisation, int terminalNumber)
     : m_sixtyFiveSeries(terminal::mainloop::isSixtyFiveSeries(projectCode)),
       m_rule(inputProjectRule(projectCode, organisation, terminalNumber))
 {
-}
-
-int KeyTranslator::mapBelgianKey(int keyCode)
-{
-    for (std::size_t digit = 0; digit < kBelgianDigitKeys.size(); ++digit)
-        if (kBelgianDigitKeys[digit] == keyCode)
-            return '0' + int(digit);
-    return keyCode == kBelgianQ ? kLetterA : keyCode;
 }
 
 int KeyTranslator::translate(int keyCode)

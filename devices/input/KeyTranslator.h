@@ -17,9 +17,6 @@ public:
     // One key, in the order typed; 0 when it counts for nothing.
     int translate(int keyCode);
 
-    // The Belgian layout's mapping alone.
-    static int mapBelgianKey(int keyCode);
-
 private:
     bool m_sixtyFiveSeries;
     InputProjectRule m_rule;
