@@ -211,7 +211,7 @@ void TfrmMain::handleCardData(const QString &cardData)
 
 void TfrmMain::handLookup(const QString &cardNumber, const QString &projectCode)
 {
-    // The keyboard hook stops here (card input feature).
+    stopKeyboardHook();
     if (!m_flow)
         return;
     m_flow->setDiagnosticMode(true);
@@ -318,7 +318,7 @@ void TfrmMain::afterCardSteps(const LookupDecision &decision)
     // Card input goes on in the hidden field, unless the keyboard hook or the camera reader
     // delivers it, or a new customer is being typed.
     if (!m_settings.useKeyboardHook && !m_settings.CamScanner && decision.focus != LookupFocus::Surname)
-        m_edtInput->setFocus();
+        focusCardInput();
 }
 
 // ------------------------------------------------------------------ hooks of later features

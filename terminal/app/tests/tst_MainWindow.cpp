@@ -12,6 +12,7 @@
 #include "UiTestSupport.h"
 
 #include <BarcodeHelper.h>
+#include <ScanDispatch.h>
 #include <Database.h>
 #include <DefaultPrinter.h>
 #include <DeploymentConfig.h>
@@ -349,11 +350,21 @@ void MainWindowTest::readCard(const QString &text)
 {
     // The staff cancel what shows; the window goes down and the hidden field waits for the card.
     clickKey(m_window.get(), Qt::Key_Escape);
-    auto *input = child<QLineEdit>("edtInput");
+    auto *input = child<QPlainTextEdit>("edtDummy");
     QCOMPARE(m_window->focusWidget(), input);
     m_sounds.clear();
+    // The card comes after a pause of the reader: a period of keys before it has passed.
+    if (timer("KeyInputTimer")->isActive())
+        expire(timer("KeyInputTimer"));
+    // No reader types codes shorter than a card number (they are dropped): those come as card
+    // data, to show what the lookup does with them.
+    if (text.size() < devices::input::kShortestCode) {
+        Q_EMIT m_window->cardDataReceived(text);
+        return;
+    }
     QTest::keyClicks(input, text);
     clickKey(m_window.get(), Qt::Key_Return);
+    expire(timer("KeyInputTimer"));
 }
 
 QString MainWindowTest::fieldText(const char *name) const
@@ -412,7 +423,7 @@ void MainWindowTest::startupRunsBothStagesAndTraces()
     QVERIFY(window.findChild<QTimer *>(QStringLiteral("tmrClock"))->isActive());
     QVERIFY(window.findChild<QToolButton *>(QStringLiteral("btnKeyboard"))->isVisibleTo(&window));
     // Barcode mode: the hidden input field waits for the card.
-    QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("edtInput")));
+    QCOMPARE(window.focusWidget(), window.findChild<QPlainTextEdit *>(QStringLiteral("edtDummy")));
     // One monitor: no monitor button.
     QVERIFY(!window.findChild<QToolButton *>(QStringLiteral("btnMonitor"))->isVisibleTo(&window));
 }
@@ -681,7 +692,7 @@ void MainWindowTest::resetClearsWhatItOwns()
     QVERIFY(!child<QToolButton>("btnKeyboard")->isEnabled());
     QVERIFY(!child<QPushButton>("btnReset")->isVisible());
     QVERIFY(!child<QWidget>("pnlLoading")->isVisible());
-    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
 
     // A project with a yearly contribution keeps its status line.
     TerminalSettings settings = demoSettings();
@@ -752,27 +763,35 @@ void MainWindowTest::cardDataAfterEnterOrAGap()
 {
     TfrmMain &window = start();
     QSignalSpy cards(&window, &TfrmMain::cardDataReceived);
-    auto *input = child<QLineEdit>("edtInput");
-    QTest::keyClicks(input, QStringLiteral("600012345"));
-    QVERIFY(timer("tmrKeyInput")->isActive());
-    QCOMPARE(timer("tmrKeyInput")->interval(), 200);
-    QCOMPARE(cards.count(), 0);
-    expire(timer("tmrKeyInput"));
-    QCOMPARE(cards.count(), 1);
-    QCOMPARE(cards.takeFirst().at(0).toString(), QStringLiteral("600012345"));
-    QVERIFY(input->text().isEmpty());
-
-    QTest::keyClicks(input, QStringLiteral("777"));
+    auto *input = child<QPlainTextEdit>("edtDummy");
+    QCOMPARE(input->x(), -500);
+    // Ten digits, Enter and three more: the ten go out one period after the last key.
+    QTest::keyClicks(input, QStringLiteral("1234567890"));
     clickKey(m_window.get(), Qt::Key_Return);
+    QTest::keyClicks(input, QStringLiteral("123"));
+    QVERIFY(timer("KeyInputTimer")->isActive());
+    QCOMPARE(timer("KeyInputTimer")->interval(), 200);
+    QCOMPARE(cards.count(), 0);
+    expire(timer("KeyInputTimer"));
     QCOMPARE(cards.count(), 1);
-    QCOMPARE(cards.takeFirst().at(0).toString(), QStringLiteral("777"));
-    QVERIFY(!timer("tmrKeyInput")->isActive());
+    QCOMPARE(cards.takeFirst().at(0).toString(), QStringLiteral("1234567890"));
+    QVERIFY(input->toPlainText().isEmpty());
+
+    // Nine digits are dropped; two codes within one period are one.
+    QTest::keyClicks(input, QStringLiteral("600012345"));
+    expire(timer("KeyInputTimer"));
+    QCOMPARE(cards.count(), 0);
+    QTest::keyClicks(input, QStringLiteral("22010"));
+    QTest::keyClicks(input, QStringLiteral("00001"));
+    expire(timer("KeyInputTimer"));
+    QCOMPARE(cards.count(), 1);
+    QCOMPARE(cards.takeFirst().at(0).toString(), QStringLiteral("2201000001"));
 
     // The station's own interval.
     TerminalSettings settings = demoSettings();
-    settings.KeyInputTimeout = 350;
+    settings.KeyInputTimeout = 500;
     start(settings);
-    QCOMPARE(timer("tmrKeyInput")->interval(), 350);
+    QCOMPARE(timer("KeyInputTimer")->interval(), 500);
 }
 
 void MainWindowTest::serviceGestureShowsTheLookupFields()
@@ -791,7 +810,7 @@ void MainWindowTest::serviceGestureShowsTheLookupFields()
     QVERIFY(!child<QLineEdit>("edtProjectCode")->isVisible());
     QCOMPARE(window.focusWidget(), cardNumber);
     // The A did not reach the card input.
-    QVERIFY(child<QLineEdit>("edtInput")->text().isEmpty());
+    QVERIFY(!timer("KeyInputTimer")->isActive());
 
     QTest::keyClicks(cardNumber, QStringLiteral("123456"));
     clickKey(m_window.get(), Qt::Key_Return);
@@ -923,9 +942,10 @@ void MainWindowTest::keyboardPanelShowsHidesAndIsWrittenAtTheEnd()
     QVERIFY(panel->geometry().bottom() < window.height());
 
     // Its keys type into the focused field without taking the focus.
-    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
     QTest::mouseClick(child<QToolButton>("btnKeySpace"), Qt::LeftButton);
-    QCOMPARE(child<QLineEdit>("edtInput")->text(), QStringLiteral(" "));
+    QVERIFY(timer("KeyInputTimer")->isActive());
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
 
     // Dragged by the panel itself.
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(2, 2));
@@ -1130,7 +1150,7 @@ void MainWindowTest::cardsReadAtTheTerminal()
     readCard(QStringLiteral("2201000001"));
     QVERIFY(shown("btnReset"));
     QVERIFY(!shown("btnSave"));
-    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
 }
 
 void MainWindowTest::newCustomerCardOpensTheRegistration()
@@ -1467,7 +1487,7 @@ void MainWindowTest::bookingShowsTheNewBalanceAndPrintsTheReceipt()
     QVERIFY(shown("lblCardHeader"));
     QCOMPARE(m_sounds.waves, QStringList{QStringLiteral("NOTIFY")});
     // The next card can be read at once; the window slides down five seconds later.
-    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
     QVERIFY(!window.amountMode());
     QVERIFY(timer("tmrTimeoutSlideDown")->isActive());
     QCOMPARE(timer("tmrTimeoutSlideDown")->interval(), 5000);
@@ -1520,7 +1540,7 @@ void MainWindowTest::keysOfTheAmountModeAndARefusal()
     readCard(QStringLiteral("2201000001")); // 1250 points
     auto *amount = form<QLineEdit>("edtInput");
     // The hidden input field waits for cards; a touch on the amount field starts amount mode.
-    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
     QVERIFY(!window.amountMode());
     QTest::mouseClick(amount, Qt::LeftButton);
     QCOMPARE(window.focusWidget(), amount);
@@ -1989,10 +2009,13 @@ void MainWindowTest::unknownOutcomeFreesTheWindowAtOnce()
         QVERIFY(shown("btnCancel"));
         QTest::mouseClick(child<QPushButton>("btnCancel"), Qt::LeftButton);
     } else {
-        // The next card at the wedge reader, key by key to whatever has the focus.
+        // The next card at the wedge reader, key by key to whatever has the focus, after the
+        // key-input period of the Enter above.
+        expire(timer("KeyInputTimer"));
         for (const QChar c : QStringLiteral("2201000002"))
             QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, c.toLatin1());
         clickKey(&window, Qt::Key_Return);
+        expire(timer("KeyInputTimer"));
         QCOMPARE(window.cardLookup()->card().CardNumber, 100002);
         QVERIFY(window.transactionForm()->isVisible());
         QVERIFY(form("pnlFTP")->isEnabled());
