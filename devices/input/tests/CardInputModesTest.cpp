@@ -1,5 +1,7 @@
 // When the keyboard hook starts, when the hidden field's keys count, the card-type switch, and
 // keys arriving through KeyInput (the timer, the hook's own thread).
+#include "FakeKeyboardHook.h"
+
 #include <CardInputModes.h>
 #include <KeyCodes.h>
 #include <KeyInput.h>
@@ -12,7 +14,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include <thread>
 
 using namespace devices::input;
 
@@ -67,29 +68,7 @@ TEST(CardInputModes, SwitchGoesBetweenKeyboardAndTheChipReader)
     EXPECT_EQ(switchCardTypeHint(false, 3), QStringLiteral("Switch to barcode"));
 }
 
-// A hook whose keys come from a thread of its own, as the library's do.
-class ThreadedHook final : public KeyboardHookDevice {
-public:
-    StartResult start(KeySink sink) override
-    {
-        ++starts;
-        m_sink = std::move(sink);
-        return StartResult::Started;
-    }
-    void stop() override { m_sink = nullptr; }
-    bool running() const override { return bool(m_sink); }
-    void typeFromThread(std::u16string_view keys)
-    {
-        std::thread([this, keys] {
-            for (char16_t key : keys)
-                m_sink(key);
-        }).join();
-    }
-    int starts = 0;
-
-private:
-    KeySink m_sink;
-};
+using ThreadedHook = devices::input::testing::FakeKeyboardHook;
 
 struct App {
     int argc = 1;

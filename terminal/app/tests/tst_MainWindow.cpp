@@ -3,6 +3,7 @@
 // Timers are fired by hand and time comes from a manual clock. Card lookups and bookings run
 // against the seeded reference service, started up as a shop's terminal starts; its receipts are
 // printed to a PDF file.
+#include "FakeKeyboardHook.h"
 #include "ModalDriver.h"
 #include "OnScreenKeyboard.h"
 #include "ReceiptHandOverAdapter.h"
@@ -149,6 +150,9 @@ private Q_SLOTS:
     void phoneFieldsTakeDigitsOnly();
     void ctrlSPressesTheSaveButtonWhenReady();
     void cardDataAfterEnterOrAGap();
+    void keyboardHookReadsCardsTypedAnywhere();
+    void hookThatCannotStartLeavesTheWindowsOwnInput();
+    void switchButtonChangesBetweenKeyboardAndChipMode();
     void serviceGestureShowsTheLookupFields();
     void longTitleEndsInDots();
     void timeoutDialogWritesTheSetting();
@@ -260,6 +264,7 @@ private:
     framework::RecordingSoundOutput m_sounds;
     std::shared_ptr<FakeCatalog> m_printers;
     std::shared_ptr<RecordingCommands> m_printCommands;
+    std::shared_ptr<devices::input::KeyboardHookDevice> m_hook;
 };
 
 void MainWindowTest::initTestCase()
@@ -283,6 +288,7 @@ void MainWindowTest::init()
     m_chooseLogo = nullptr;
     m_printers = std::make_shared<FakeCatalog>(); // no printer installed
     m_printCommands = std::make_shared<RecordingCommands>();
+    m_hook = std::make_shared<devices::input::testing::FakeKeyboardHook>();
     protocol::configureTrace((m_folder->root() + QStringLiteral("/debug.txt")).toStdString(), true);
     TPDialog::clearNextAnswers();
     TPDialog::clearRecentRequests();
@@ -315,6 +321,7 @@ TfrmMain &MainWindowTest::start(TerminalSettings settings, bool runBlend)
     env.chooseLogoFile = [this](QWidget *parent) { return m_chooseLogo ? m_chooseLogo(parent) : QString(); };
     env.printers = m_printers;
     env.printCommands = m_printCommands;
+    env.keyboardHook = m_hook;
     m_window = std::make_unique<TfrmMain>(std::move(env));
     framework::setMainWindow(m_window.get());
     m_window->show();
@@ -792,6 +799,75 @@ void MainWindowTest::cardDataAfterEnterOrAGap()
     settings.KeyInputTimeout = 500;
     start(settings);
     QCOMPARE(timer("KeyInputTimer")->interval(), 500);
+}
+
+void MainWindowTest::keyboardHookReadsCardsTypedAnywhere()
+{
+    RunningCentral central; // a booking changes the card: a service of this test's own
+    auto hook = std::make_shared<devices::input::testing::FakeKeyboardHook>();
+    m_hook = hook;
+    // The station asks for the hook; the demo project keeps no balance on the chip.
+    TfrmMain &window = startAgainst(central, "localhook=1\r\ninputpoints=2\r\n");
+    m_clock->setNow(QDateTime::currentDateTime());
+    QCOMPARE(hook->starts, 1);
+    QVERIFY(window.keyboardHookRunning());
+    QVERIFY(trace().contains(QStringLiteral("TfrmHook.Create")));
+
+    // The hook sees the keys typed into the terminal as well: the hidden field does not count them.
+    clickKey(&window, Qt::Key_Escape);
+    QTest::keyClicks(child<QPlainTextEdit>("edtDummy"), QStringLiteral("2201000002"));
+    QVERIFY(!timer("KeyInputTimer")->isActive());
+
+    // A card read into another program's window arrives through the hook.
+    hook->typeFromThread(u"2201000001\r");
+    QTRY_VERIFY(timer("KeyInputTimer")->isActive());
+    expire(timer("KeyInputTimer"));
+    QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Jan de Vries"));
+    QVERIFY(trace().contains(QStringLiteral("scannedBarcode: 2201000001")));
+
+    // After a booking the hook starts afresh; the hand lookup and the program's end stop it.
+    pressOnForm({"btn5", "btn0", "btn0", "btnOk", "BtnCommit"});
+    QCOMPARE(hook->starts, 2);
+    QVERIFY(window.keyboardHookRunning());
+    window.stopKeyboardHook();
+    window.startKeyboardHook();
+    QCOMPARE(hook->starts, 3);
+    window.ProgramEnd();
+    QVERIFY(!window.keyboardHookRunning());
+}
+
+void MainWindowTest::hookThatCannotStartLeavesTheWindowsOwnInput()
+{
+    m_hook = std::make_shared<devices::input::LibraryKeyboardHook>(m_folder->root() + QStringLiteral("/libKeyboardHook.so"));
+    TfrmMain &window = startAgainst(*m_central, "localhook=1\r\n");
+    QVERIFY(!window.keyboardHookRunning());
+    QCOMPARE(fieldText("lblStatus"), QStringLiteral("Keyboard hook not available: scan cards in this window"));
+    QCOMPARE(statusColour(), QColor(Qt::red));
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Jan de Vries"));
+}
+
+void MainWindowTest::switchButtonChangesBetweenKeyboardAndChipMode()
+{
+    TerminalSettings settings = demoSettings();
+    settings.SWITCHCARDTYPE = true;
+    TfrmMain &window = start(settings);
+    QSignalSpy switched(&window, &TfrmMain::cardReaderModeSwitched);
+    auto *button = child<QToolButton>("btnSwitchCardType");
+    QVERIFY(shown("btnSwitchCardType") && button->isEnabled());
+    QCOMPARE(button->toolTip(), QStringLiteral("Switch to chip card"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(switched.takeFirst().at(0).toBool(), true);
+    QVERIFY(!window.keyboardMode());
+    QCOMPARE(window.settings().cardreadertype, 1);
+    QCOMPARE(button->toolTip(), QStringLiteral("Switch to barcode"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(switched.takeFirst().at(0).toBool(), false);
+    QVERIFY(window.keyboardMode());
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
 }
 
 void MainWindowTest::serviceGestureShowsTheLookupFields()
