@@ -1,4 +1,6 @@
 // What a collected code leads to, by project, length and what the barcode codec reads in it.
+#include "TestBarcodes.h"
+
 #include <ScanDispatch.h>
 
 #include <gtest/gtest.h>
@@ -10,20 +12,12 @@ using terminal::CardLookupRequest;
 
 namespace {
 
-BarcodeHelper::KeyTable key()
-{
-    BarcodeHelper::KeyTable table{};
-    for (std::size_t k = 0; k < table.size(); ++k)
-        table[k] = static_cast<int>((k * 7 + 3) % 10);
-    return table;
-}
-
-const BarcodeHelper kBarcodes(key(), key());
+const BarcodeHelper &kBarcodes = terminal::testing::testBarcodes();
 constexpr char kNoCode[] = "0000000000";
 
 QString barcode(const char *card, const char *project)
 {
-    return QString::fromStdString(*kBarcodes.encode(card, project, 4, 2));
+    return QString::fromStdString(terminal::testing::testBarcode(card, project));
 }
 
 // Accepts the codes that begin with "V".
