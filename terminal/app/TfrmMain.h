@@ -260,6 +260,9 @@ public:
     bool keyboardHookRunning() const;
     // Keyboard mode: cards arrive as keys (reader type 2); otherwise chip cards.
     bool keyboardMode() const { return m_settings.barcodeMode(); }
+    // The scan card dialog over this window (merging, referrals): the scanned code, or nothing
+    // when cancelled. The keyboard hook pauses meanwhile, so the card is not looked up as well.
+    std::optional<QString> scanCard(const QString &caption, bool secondTestCode = false);
     // Scanned codes that are no card: the voucher feature's check and screen.
     void setVoucherHandling(std::shared_ptr<devices::input::VoucherHandling> vouchers);
 

@@ -6,6 +6,7 @@
 #include <KeyInput.h>
 #include <ProjectDeviations.h>
 #include <ScanDispatch.h>
+#include <TfrmScanner.h>
 #include <Trace.h>
 
 #include <calls/ServiceCallWait.h>
@@ -107,6 +108,19 @@ void TfrmMain::carryOutScan(const devices::input::ScanAction &action)
     case Kind::Ignore:
         break;
     }
+}
+
+std::optional<QString> TfrmMain::scanCard(const QString &caption, bool secondTestCode)
+{
+    const bool hookWasRunning = keyboardHookRunning();
+    if (hookWasRunning)
+        stopKeyboardHook();
+    m_screen.scannerDialogShown = true;
+    const std::optional<QString> code = devices::input::TfrmScanner::scanCard(this, caption, secondTestCode);
+    m_screen.scannerDialogShown = false;
+    if (hookWasRunning)
+        startKeyboardHook();
+    return code;
 }
 
 void TfrmMain::setVoucherHandling(std::shared_ptr<devices::input::VoucherHandling> vouchers)

@@ -14,6 +14,7 @@
 
 #include <BarcodeHelper.h>
 #include <ScanDispatch.h>
+#include <TfrmScanner.h>
 #include <Database.h>
 #include <DefaultPrinter.h>
 #include <DeploymentConfig.h>
@@ -152,6 +153,7 @@ private Q_SLOTS:
     void cardDataAfterEnterOrAGap();
     void keyboardHookReadsCardsTypedAnywhere();
     void hookThatCannotStartLeavesTheWindowsOwnInput();
+    void scanCardDialogPausesTheHook();
     void switchButtonChangesBetweenKeyboardAndChipMode();
     void serviceGestureShowsTheLookupFields();
     void longTitleEndsInDots();
@@ -845,6 +847,25 @@ void MainWindowTest::hookThatCannotStartLeavesTheWindowsOwnInput()
     QCOMPARE(statusColour(), QColor(Qt::red));
     readCard(QStringLiteral("2201000001"));
     QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Jan de Vries"));
+}
+
+void MainWindowTest::scanCardDialogPausesTheHook()
+{
+    TerminalSettings settings = demoSettings();
+    settings.useKeyboardHook = true;
+    TfrmMain &window = start(settings);
+    QVERIFY(window.keyboardHookRunning());
+    whenShown<devices::input::TfrmScanner>([&window](devices::input::TfrmScanner *dialog) {
+        // The card scanned here is the dialog's only: neither the hook nor the slide-down reads it.
+        QVERIFY(!window.keyboardHookRunning());
+        QVERIFY(window.screenState().scannerDialogShown);
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("edtScan")), QStringLiteral("12345678901234"));
+        expire(dialog->findChild<QTimer *>(QStringLiteral("TimerScan")));
+    });
+    QCOMPARE(window.scanCard(QStringLiteral("Scan pas oude pas...")), std::optional<QString>(QStringLiteral("12345678901234")));
+    QVERIFY(window.keyboardHookRunning());
+    QVERIFY(!window.screenState().scannerDialogShown);
+    QVERIFY(!timer("KeyInputTimer")->isActive());
 }
 
 void MainWindowTest::switchButtonChangesBetweenKeyboardAndChipMode()
