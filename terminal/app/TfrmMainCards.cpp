@@ -4,6 +4,7 @@
 #include "TfrmMain.h"
 
 #include <JournalNotices.h>
+#include <VoucherHandling.h>
 
 #include <CardInput.h>
 #include <CardNumberSearch.h>
@@ -201,9 +202,13 @@ void TfrmMain::placeTransactionForm(bool besideGiftCard, bool besideSpecial)
 
 void TfrmMain::handleCardData(const QString &cardData)
 {
-    // A voucher code goes to the voucher screen first (vouchers feature), and the casino panel
-    // hides here (customer display feature). With the camera reader, nothing is looked up while
-    // its two-second lookup pause runs; otherwise the reader hides and the pause starts here.
+    // A voucher code goes to the voucher screen first; the casino panel hides here (customer
+    // display feature). With the camera reader, nothing is looked up while its two-second lookup
+    // pause runs; otherwise the reader hides and the pause starts here.
+    if (m_vouchers->isVoucher(cardData)) {
+        m_vouchers->handleVoucher(cardData);
+        return;
+    }
     if (!m_flow)
         return;
     m_flow->CardDataReceived(cardData);

@@ -154,6 +154,7 @@ private Q_SLOTS:
     void keyboardHookReadsCardsTypedAnywhere();
     void hookThatCannotStartLeavesTheWindowsOwnInput();
     void scanCardDialogPausesTheHook();
+    void voucherCodesGoToVoucherHandling();
     void switchButtonChangesBetweenKeyboardAndChipMode();
     void serviceGestureShowsTheLookupFields();
     void longTitleEndsInDots();
@@ -866,6 +867,26 @@ void MainWindowTest::scanCardDialogPausesTheHook()
     QVERIFY(window.keyboardHookRunning());
     QVERIFY(!window.screenState().scannerDialogShown);
     QVERIFY(!timer("KeyInputTimer")->isActive());
+}
+
+void MainWindowTest::voucherCodesGoToVoucherHandling()
+{
+    // Voucher handling that takes the codes beginning with "V".
+    class Vouchers final : public devices::input::VoucherHandling {
+    public:
+        bool isVoucher(const QString &code) const override { return code.startsWith(u'V'); }
+        void handleVoucher(const QString &code) override { handled.append(code); }
+        QStringList handled;
+    };
+    TfrmMain &window = startAgainst(*m_central);
+    auto vouchers = std::make_shared<Vouchers>();
+    window.setVoucherHandling(vouchers);
+    readCard(QStringLiteral("V123456789ABCD")); // read by a wedge reader: no card of the project
+    Q_EMIT window.cardDataReceived(QStringLiteral("V12345"));  // card data from elsewhere
+    QCOMPARE(vouchers->handled, (QStringList{QStringLiteral("V123456789ABCD"), QStringLiteral("V12345")}));
+    QVERIFY(!shown("pnlCustomer"));
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Jan de Vries"));
 }
 
 void MainWindowTest::switchButtonChangesBetweenKeyboardAndChipMode()
