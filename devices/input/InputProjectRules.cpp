@@ -24,7 +24,8 @@ bool applies(const InputProjectRule &row, std::string_view projectCode, int orga
         return false;
     if (row.organisation != 0 && row.organisation != organisation)
         return false;
-    return row.terminalNumbers.empty() || std::ranges::find(row.terminalNumbers, terminalNumber) != row.terminalNumbers.end();
+    return row.terminalNumbers.empty()
+        || std::ranges::find(row.terminalNumbers, terminalNumber) != row.terminalNumbers.end();
 }
 
 } // namespace

@@ -9,7 +9,8 @@ namespace {
 
 bool collected(int keyCode)
 {
-    return (keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= 'a' && keyCode <= 'z');
+    return (keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z')
+        || (keyCode >= 'a' && keyCode <= 'z');
 }
 
 } // namespace
