@@ -126,7 +126,7 @@ walk_language() {
   receipt_shot "$folder/receipt.pdf" "$name-05-receipt"
   xdotool key Escape
   sleep 1.5
-  present_card 100002
+  present_card 2201000002
   shot "$name-06-card-without-customer"
   xdotool key Escape
   sleep 1.5
@@ -144,7 +144,34 @@ walk_language() {
   stop_terminal
 }
 
+# The keyboard hook (localhook=1): a card typed into another program's window, here a small
+# message window standing in for the point-of-sale program, reaches the terminal.
+walk_keyboard_hook() {
+  local folder=$DEMO_DIR/terminal-hook pos
+  rm -rf "$folder"
+  cp -r "$DEMO_DIR/terminal" "$folder"
+  sed -i "s|^printer=.*|printer=$folder/receipt.pdf|" "$folder/Settings/Settings.ini"
+  printf 'LanguageId=1\nlocalhook=1\n' >>"$folder/Settings/Settings.ini"
+  start_terminal "$folder"
+  xdotool key Return
+  sleep 1
+  xdotool key Escape
+  sleep 1.5
+  xmessage -geometry +440+300 -name 'Point of sale' 'Point of sale: the card is read here' &
+  pos=$!
+  sleep 1
+  xdotool windowfocus --sync "$(xdotool search --name 'Point of sale' | head -1)" 2>/dev/null || true
+  shot "hook-01-other-window-has-the-focus"
+  xdotool type --delay 50 2201000001
+  xdotool key Return
+  sleep 2
+  shot "hook-02-card-from-another-window"
+  kill "$pos" 2>/dev/null || true
+  stop_terminal
+}
+
 : >"$DEMO_DIR/stampwise.log"
 walk_language english 1
 walk_language dutch 0
+walk_keyboard_hook
 echo "The walk is done; screenshots are in $SHOTS"

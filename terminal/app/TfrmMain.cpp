@@ -48,7 +48,6 @@ constexpr int kSlideDownInterval = 10;
 constexpr int kTimeoutInterval = 500;
 constexpr int kFinishedBookingInterval = 5000;
 constexpr int kRestoreInterval = 100;
-constexpr int kKeyInputInterval = 200;
 
 // The status row above the footer: the status line at the left, the reset and cancel buttons at
 // the right.
@@ -193,12 +192,7 @@ void TfrmMain::buildClientArea()
     statusFont.setBold(true);
     m_lblStatus->setFont(statusFont);
 
-    // Wedge readers type the card number here; it holds the focus while the terminal waits.
-    m_edtInput = new QLineEdit(m_client);
-    m_edtInput->setObjectName(QStringLiteral("edtInput"));
-    m_edtInput->setFrame(false);
-    m_edtInput->setGeometry(0, 0, 1, 1);
-    connect(m_edtInput, &QLineEdit::textEdited, this, [this] { m_tmrKeyInput->start(); });
+    buildKeyInput();
 
     // The hand-lookup fields of the service gesture.
     m_edtCardNumber = new QLineEdit(m_client);
@@ -278,11 +272,10 @@ void TfrmMain::buildFooter()
     m_btnMonitor = footerButton(m_footer, "btnMonitor", QStringLiteral("\u2750"), QString());
     m_btnKeyboard = footerButton(m_footer, "btnKeyboard", QStringLiteral("\u2328"), QString());
     m_btnKeyboard->hide();
-    // Switches between barcode and chip-card input where the project allows it; it takes clicks
-    // once the chip-card reader can be switched to.
+    // Switches between barcode and chip-card input where the project allows it.
     m_btnSwitchCardType = footerButton(m_footer, "btnSwitchCardType", QStringLiteral("\u21C4"), QString());
-    m_btnSwitchCardType->setEnabled(false);
     m_btnSwitchCardType->hide();
+    connect(m_btnSwitchCardType, &QToolButton::clicked, this, &TfrmMain::switchCardType);
     for (QToolButton *button : {m_btnTimeout, m_btnSound, m_btnMonitor, m_btnKeyboard, m_btnSwitchCardType})
         layout->addWidget(button);
     layout->addStretch(1);
@@ -338,7 +331,6 @@ void TfrmMain::buildTimers()
     m_tmrTimeout = makeTimer("tmrTimeout", kTimeoutInterval, false);
     m_tmrTimeoutSlideDown = makeTimer("tmrTimeoutSlideDown", kFinishedBookingInterval, true);
     m_tmrRestore = makeTimer("tmrRestore", kRestoreInterval, true);
-    m_tmrKeyInput = makeTimer("tmrKeyInput", kKeyInputInterval, true);
 
     connect(m_tmrStart, &QTimer::timeout, this, &TfrmMain::startupStage1);
     connect(m_tmrBlend, &QTimer::timeout, this, &TfrmMain::startupStage2);
@@ -353,7 +345,6 @@ void TfrmMain::buildTimers()
         });
     });
     connect(m_tmrRestore, &QTimer::timeout, this, &TfrmMain::restoreTimerFired);
-    connect(m_tmrKeyInput, &QTimer::timeout, this, &TfrmMain::flushCardInput);
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -511,7 +502,7 @@ void TfrmMain::Reset()
     showDisplayWelcome();
     const mainloop::MainLoopRule &rule = mainloop::mainLoopRule(m_settings.ProjectCode);
     if (m_settings.barcodeMode())
-        m_edtInput->setFocus();
+        focusCardInput();
     if (rule.navyBirthAndMobile)
         for (const char *name : {"edtDateBirth", "edtMobile"})
             if (auto *field = findChild<QWidget *>(QString::fromLatin1(name))) {
@@ -558,7 +549,7 @@ void TfrmMain::Cancel()
     m_screen.cardInUse = false;
     Reset();
     m_screen.saveEnabled = false;
-    m_edtInput->setFocus();
+    focusCardInput();
     startSlideDown();
 }
 

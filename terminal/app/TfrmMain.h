@@ -19,6 +19,7 @@
 #include <DotMatrix.h>
 
 #include <AmountFormat.h>
+#include <CardInputModes.h>
 #include <TransactHost.h>
 
 #include <QPointer>
@@ -32,12 +33,19 @@
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QScreen;
 class QTimer;
 class QToolButton;
 
 namespace devices {
+namespace input {
+class KeyboardHookDevice;
+class KeyInput;
+struct ScanAction;
+class VoucherHandling;
+} // namespace input
 class CommandRunner;
 class PrinterCatalog;
 class TfrmThermalPrinter;
@@ -95,6 +103,8 @@ struct MainWindowEnvironment {
     std::shared_ptr<const devices::PrinterCatalog> printers;
     // Runs the print system's commands (the default printer); programs are started when empty.
     std::shared_ptr<devices::CommandRunner> printCommands;
+    // The keyboard hook; libKeyboardHook.so beside the program when empty.
+    std::shared_ptr<devices::input::KeyboardHookDevice> keyboardHook;
 };
 
 // The terminal's main window ("frmMain"). It covers the work area of one monitor; while no
@@ -106,8 +116,8 @@ struct MainWindowEnvironment {
 // Later features extend it in these places, never with second versions of them:
 //  - Reset(): the ONE reset of the main screen back to idle. Every panel adds its own clearing
 //    to Reset() itself; nothing else resets the screen.
-//  - cardDataReceived(): card text typed into the hidden input field (wedge readers, the
-//    camera reader), handed over after Enter or a gap of the key-input interval.
+//  - cardDataReceived(): card text from keys (wedge readers into the hidden field edtDummy, the
+//    keyboard hook, the camera reader), handed over one key-input period after the last key.
 //  - screenState(): the flags of panels and dialogs that the slide, time-out and gesture rules
 //    look at; set them where the panels open and close, then call updateTimeoutTimer().
 //  - setStatus()/showRefusal()/showSuccess(): the status line; showLoading()/hideLoading()
@@ -253,6 +263,20 @@ public:
     // The customer display while one is used (gUseDisplay), else nothing. The casino rules
     // show balances on it (ShowBalance).
     projects::DotMatrix *customerDisplay() const { return m_settings.gUseDisplay ? m_display.get() : nullptr; }
+    // --- Card input from keys (TfrmMainKeys.cpp)
+    // A key of a wedge reader, the keyboard hook or the camera reader.
+    void KeyDownWithTimer(int keyCode);
+    // The keyboard hook; screens that read keys themselves stop it and start it again after.
+    void startKeyboardHook();
+    void stopKeyboardHook();
+    bool keyboardHookRunning() const;
+    // Keyboard mode: cards arrive as keys (reader type 2); otherwise chip cards.
+    bool keyboardMode() const { return m_settings.barcodeMode(); }
+    // The scan card dialog over this window (merging, referrals): the scanned code, or nothing
+    // when cancelled. The keyboard hook pauses meanwhile, so the card is not looked up as well.
+    std::optional<QString> scanCard(const QString &caption, bool secondTestCode = false);
+    // Scanned codes that are no card: the voucher feature's check and screen.
+    void setVoucherHandling(std::shared_ptr<devices::input::VoucherHandling> vouchers);
 
 Q_SIGNALS:
     // Card text from the hidden input field: after Enter or the key-input gap.
@@ -265,6 +289,8 @@ Q_SIGNALS:
     void startupFinished();
     // The program ends: devices (chip reader, keyboard hook, display) are released.
     void programEnding();
+    // The card-type switch changed the reader: chip mode starts the chip-card reader.
+    void cardReaderModeSwitched(bool chipMode);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -363,12 +389,20 @@ private:
     void handleMousePress(QObject *watched);
     void applyGesture(mainloop::ServiceGesture::Action action);
     void setLookupFieldsShown(bool shown);
-    void flushCardInput();
     void clockTick();
     void fitBar();
     int barButtonsLeft() const;
     void timeoutTick();
     void activity();
+
+    // Card input from keys (TfrmMainKeys.cpp)
+    void buildKeyInput();
+    void configureKeyInput();
+    void startCardInput();
+    bool dummyKeyPressed(const QKeyEvent *event);
+    void carryOutScan(const devices::input::ScanAction &action);
+    void switchCardType();
+    void focusCardInput();
 
     // Buttons (TfrmMainButtons.cpp)
     void resetButtonClicked();
@@ -395,7 +429,7 @@ private:
     QToolButton *m_btnImage = nullptr;
     QWidget *m_client = nullptr;
     QLabel *m_lblStatus = nullptr;
-    QLineEdit *m_edtInput = nullptr;
+    QPlainTextEdit *m_edtDummy = nullptr;
     QLineEdit *m_edtCardNumber = nullptr;
     QLineEdit *m_edtProjectCode = nullptr;
     QPushButton *m_btnLookup = nullptr;
@@ -436,6 +470,9 @@ private:
     std::unique_ptr<transactions::JournalNotices> m_journal;
     std::unique_ptr<projects::DotMatrix> m_display;
     long long m_employeeNumber = 0; // the logged-in employee, sent with every booking
+    devices::input::KeyInput *m_keyInput = nullptr;
+    std::shared_ptr<devices::input::VoucherHandling> m_vouchers;
+    devices::input::CardReaderSwitch m_readerSwitch{-1};
     QLabel *m_lblCardHeader = nullptr;
     QPushButton *m_btnPrintReceipt = nullptr;
     protocol::ScramblerConstants m_scramblerConstants{};
@@ -454,7 +491,6 @@ private:
     QTimer *m_tmrTimeout = nullptr;
     QTimer *m_tmrTimeoutSlideDown = nullptr;
     QTimer *m_tmrRestore = nullptr;
-    QTimer *m_tmrKeyInput = nullptr;
 
     int m_keyboardLeft = kKeyboardLeft; // remembered while the keyboard is parked off screen
     bool m_keyboardParked = false;

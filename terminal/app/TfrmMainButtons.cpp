@@ -163,7 +163,7 @@ void TfrmMain::focusAfterKeyboard()
         m_pnlCustomer->focusLastField();
         return;
     }
-    m_edtInput->setFocus();
+    focusCardInput();
 }
 
 // ------------------------------------------------------------------ idle-screen logo

@@ -4,6 +4,7 @@
 #include "TfrmMain.h"
 
 #include <JournalNotices.h>
+#include <VoucherHandling.h>
 
 #include <CardInput.h>
 #include <CustomerSearch.h>
@@ -202,9 +203,13 @@ void TfrmMain::placeTransactionForm(bool besideGiftCard, bool besideSpecial)
 
 void TfrmMain::handleCardData(const QString &cardData)
 {
-    // A voucher code goes to the voucher screen first (vouchers feature), and the casino panel
-    // hides here (customer display feature). With the camera reader, nothing is looked up while
-    // its two-second lookup pause runs; otherwise the reader hides and the pause starts here.
+    // A voucher code goes to the voucher screen first; the casino panel hides here (customer
+    // display feature). With the camera reader, nothing is looked up while its two-second lookup
+    // pause runs; otherwise the reader hides and the pause starts here.
+    if (m_vouchers->isVoucher(cardData)) {
+        m_vouchers->handleVoucher(cardData);
+        return;
+    }
     if (!m_flow)
         return;
     m_flow->CardDataReceived(cardData);
@@ -212,7 +217,7 @@ void TfrmMain::handleCardData(const QString &cardData)
 
 void TfrmMain::handLookup(const QString &cardNumber, const QString &projectCode)
 {
-    // The keyboard hook stops here (card input feature).
+    stopKeyboardHook();
     if (!m_flow)
         return;
     m_flow->setDiagnosticMode(true);
@@ -320,7 +325,7 @@ void TfrmMain::afterCardSteps(const LookupDecision &decision)
     // Card input goes on in the hidden field, unless the keyboard hook or the camera reader
     // delivers it, or a new customer is being typed.
     if (!m_settings.useKeyboardHook && !m_settings.CamScanner && decision.focus != LookupFocus::Surname)
-        m_edtInput->setFocus();
+        focusCardInput();
 }
 
 // ------------------------------------------------------------------ hooks of later features

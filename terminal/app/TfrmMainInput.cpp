@@ -1,5 +1,4 @@
-// Keys and mouse presses of the main window, the service gesture, card input through the
-// hidden input field, the clock in the window bar and the inactivity time-out.
+// Keys and mouse presses of the main window, the service gesture, the clock in the window bar and the inactivity time-out.
 #include "TfrmMain.h"
 
 #include <BarFitting.h>
@@ -16,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
@@ -122,6 +122,9 @@ bool TfrmMain::handleKeyPress(QWidget *receiver, QKeyEvent *event)
         if (key == Qt::Key_E && pressIfReady(this, "btnEdit"))
             return true;
     }
+    // The hidden field's keys are card input; the field itself keeps no text.
+    if (receiver == m_edtDummy)
+        return dummyKeyPressed(event);
     // Amount mode: plus and minus choose the direction; every other key goes on to the focused
     // control of the transaction form, whose key preview (FormKeyDown) takes it there.
     if (m_amountMode && m_transact) {
@@ -137,9 +140,7 @@ bool TfrmMain::handleKeyPress(QWidget *receiver, QKeyEvent *event)
         return true;
 
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (receiver == m_edtInput) {
-            flushCardInput();
-        } else if (receiver == m_edtCardNumber || receiver == m_edtProjectCode) {
+        if (receiver == m_edtCardNumber || receiver == m_edtProjectCode) {
             m_btnLookup->click();
         } else if (isNamed(receiver, kNotesFields)) {
             return false;
@@ -185,18 +186,6 @@ void TfrmMain::setLookupFieldsShown(bool shown)
     m_edtProjectCode->setVisible(shown && qEnvironmentVariableIsSet("STAMPWISE_DEVELOPMENT"));
     // They sit in the status row, which makes room for them.
     arrangeClient();
-}
-
-void TfrmMain::flushCardInput()
-{
-    // Card text complete while a service call waits is looked up after that call.
-    if (framework::deferredUntilServiceCallEnds(this, [this] { flushCardInput(); }))
-        return;
-    m_tmrKeyInput->stop();
-    const QString cardData = m_edtInput->text();
-    m_edtInput->clear();
-    if (!cardData.isEmpty())
-        Q_EMIT cardDataReceived(cardData);
 }
 
 // ------------------------------------------------------------------ clock and title

@@ -112,7 +112,7 @@ void TfrmMain::slideDownTick()
         m_tmrSlideUp->stop();
         m_tmrSlideDown->stop();
         Reset();
-        m_edtInput->setFocus();
+        focusCardInput();
         return;
     case mainloop::SlideMachine::DownStep::Moved:
         m_bar->hide();
@@ -128,7 +128,7 @@ void TfrmMain::slideDownTick()
     // The casino panel hides here (customer display feature).
     m_tmrSlideDown->stop();
     if (!m_screen.extendedSearchShown && m_settings.barcodeMode())
-        m_edtInput->setFocus();
+        focusCardInput();
     fadeOutLogo();
     if (rule.fadesOutCasinoImage)
         if (auto *casino = findChild<framework::TPFade *>(QStringLiteral("imgCasino")))

@@ -51,6 +51,7 @@ void TfrmMain::startupStage1()
     m_settings = std::move(outcome.settings);
     applySettings();
     buildCardLookup(outcome);
+    configureKeyInput();
     m_bar->setShowGlyph(m_settings.LanguageId != kNoGlyphLanguage);
 
     if (m_settings.employeeLogin()) {
@@ -97,8 +98,6 @@ void TfrmMain::applySettings()
     framework::sounds::setEnabled(m_settings.sound);
     setWindowTitle(m_settings.title);
     m_edtProjectCode->setText(QString::fromStdString(m_settings.ProjectCode));
-    if (m_settings.KeyInputTimeout > 0)
-        m_tmrKeyInput->setInterval(m_settings.KeyInputTimeout);
     loadLogo(m_settings.logoFile);
 
     // The stored keyboard place counts when both values are above 0 and it starts on screen.
@@ -165,12 +164,8 @@ void TfrmMain::startupStage2()
         m_imgBrand2->fadeIn();
     fadeInLogo();
 
-    // The keyboard hook and the chip-card reader connection start here when their features
-    // exist (barcode mode with the local hook; chip-card mode without the camera reader).
-    if (m_settings.barcodeMode()) {
-        m_edtInput->setEnabled(true);
-        m_edtInput->setFocus();
-    }
+    // The keyboard hook and the hidden field; the chip-card reader starts on startupFinished.
+    startCardInput();
     Q_EMIT startupFinished();
 }
 

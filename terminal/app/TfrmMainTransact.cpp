@@ -265,7 +265,7 @@ void TfrmMain::focusAmount()
         }
     }
     if (m_settings.barcodeMode())
-        m_edtInput->setFocus();
+        focusCardInput();
 }
 
 void TfrmMain::resetTransactionForm()
@@ -464,9 +464,12 @@ void TfrmMain::bookingFinished(bool applyProjectRules, bool restartCardInput)
 
 void TfrmMain::readNextCard()
 {
-    // The keyboard hook restarts here when it runs (card input feature); the hidden input field
-    // waits for the next card.
-    m_edtInput->setFocus();
+    // The keyboard hook starts afresh when it runs; the hidden input field waits for the next card.
+    if (keyboardHookRunning()) {
+        stopKeyboardHook();
+        startKeyboardHook();
+    }
+    focusCardInput();
 }
 
 } // namespace terminal

@@ -78,6 +78,8 @@ public:
     void applyProjectLayout();
 
     const CardRecord &card() const { return m_card; }
+    // The card barcode codec of the deployment, for card codes read elsewhere.
+    const BarcodeHelper &barcodes() const { return m_barcodes; }
     CardRecord &card() { return m_card; }
     const CustomerView &view() const { return m_view; }
     const LookupDecision &lastDecision() const { return m_decision; }

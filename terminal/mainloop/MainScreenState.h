@@ -21,6 +21,7 @@ struct MainScreenState {
     bool loginDialogOpen = false;
     bool posReceiverOn = false;              // the point-of-sale amount receiver
     bool cameraReaderInUse = false;
+    bool productScanShown = false;           // the product-scan panel reads the keys itself
 };
 
 } // namespace terminal::mainloop

@@ -47,15 +47,13 @@ const std::array kRows = {
     DeviationRow{"300024", {}, {}, {.hidesSaveLinkCancel = true, .noResultPanel = true}},
     DeviationRow{"650101", kOrganisation3, {},
                  {.barcodeEntry = true, .barcodeLength = 13, .barcodeStart = 8, .barcodeCount = 5}},
-    DeviationRow{"650101", kOrganisation4, kTerminals6And7, {.barcodeEntry = true, .barcodeDigitsOnly = true}},
+    DeviationRow{"650101", kOrganisation4, kTerminals6And7, {.barcodeEntry = true}},
     DeviationRow{"650104", {}, {},
                  {.barcodeEntry = true,
                   .barcodeLength = 16,
                   .barcodeStart = 12,
-                  .barcodeCount = 5,
-                  .barcodeDropsShiftAndAlt = true}},
+                  .barcodeCount = 5}},
     DeviationRow{"650106", {}, {}, {.categoryDialog = true}},
-    DeviationRow{"650116", {}, {}, {.barcodeDropsShiftAndAlt = true}},
     DeviationRow{"650121", {}, {}, {.zeroValueAllowed = true}},
     DeviationRow{"800002", {}, {}, {.hidesSaveLinkCancel = true, .noResultPanel = true}},
     DeviationRow{"900405", {}, {}, {.kolibriGate = true, .noChipPrecheck = true, .receiptNoteOnSubtract = true}},
@@ -92,8 +90,6 @@ void merge(ProjectDeviations &d, const ProjectDeviations &r)
         d.barcodeStart = r.barcodeStart;
         d.barcodeCount = r.barcodeCount;
     }
-    d.barcodeDropsShiftAndAlt |= r.barcodeDropsShiftAndAlt;
-    d.barcodeDigitsOnly |= r.barcodeDigitsOnly;
     d.upgradeButton |= r.upgradeButton;
     d.upgradeKeyPad |= r.upgradeKeyPad;
     take(d.fixedAmount, r.fixedAmount);

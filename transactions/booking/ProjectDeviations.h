@@ -25,8 +25,6 @@ struct ProjectDeviations {
     int barcodeLength = 0;                // fixed barcode layout when PriceBarcode has fewer than 3 items
     int barcodeStart = 0;                 //   1-based position of the price
     int barcodeCount = 0;                 //   characters of the price
-    bool barcodeDropsShiftAndAlt = false; // Shift and the key after Alt are dropped from barcodes
-    bool barcodeDigitsOnly = false;       // keys above '9' are dropped from barcodes
     bool upgradeButton = false;           // "Betaling voor opwaardering pas"
     bool upgradeKeyPad = false;           // the keypad takes the upgrade payment in cents, with its own caption
     std::optional<int> fixedAmount{};       // booked at once when the panel shows

@@ -1,5 +1,6 @@
 #include "PriceBarcode.h"
 
+#include <KeyCodes.h>
 #include <ProjectDeviations.h>
 #include <ReplyList.h>
 
@@ -10,11 +11,6 @@
 
 namespace transactions {
 namespace {
-
-// Belgian keyboard: the number row's unshifted characters, for the digits 0 to 9.
-constexpr std::array<int, 10> kBelgianDigitKeys{224, 38, 233, 34, 39, 40, 167, 232, 33, 231};
-constexpr int kBelgianQ = 81;
-constexpr int kLetterA = 65;
 
 int integerOr0(const QString &text)
 {
@@ -56,34 +52,13 @@ int priceFromBarcode(const QString &barcode, const PriceBarcodePattern &pattern,
     return priceAt(barcode, deviations.barcodeLength, deviations.barcodeStart, deviations.barcodeCount);
 }
 
-BarcodeKeyReader::BarcodeKeyReader(bool sixtyFiveSeries, const ProjectDeviations &deviations)
-    : m_sixtyFiveSeries(sixtyFiveSeries),
-      m_dropsShiftAndAlt(deviations.barcodeDropsShiftAndAlt),
-      m_digitsOnly(deviations.barcodeDigitsOnly)
-{
-}
-
-int BarcodeKeyReader::mapBelgianKey(int code)
-{
-    for (std::size_t digit = 0; digit < kBelgianDigitKeys.size(); ++digit)
-        if (kBelgianDigitKeys[digit] == code)
-            return '0' + int(digit);
-    return code == kBelgianQ ? kLetterA : code;
-}
+BarcodeKeyReader::BarcodeKeyReader(devices::input::KeyTranslator translator) : m_translator(std::move(translator)) {}
 
 std::optional<QChar> BarcodeKeyReader::read(Key key, int code)
 {
-    if (m_dropsShiftAndAlt) {
-        const bool afterAlt = std::exchange(m_afterAlt, key == Key::Alt);
-        if (key == Key::Shift || key == Key::Alt || afterAlt)
-            return std::nullopt;
-    }
-    if (key != Key::Character)
-        return std::nullopt;
-    if (m_sixtyFiveSeries)
-        code = mapBelgianKey(code);
-    if (m_digitsOnly && code > '9')
-        return std::nullopt;
+    using namespace devices::input;
+    const int keyCode = key == Key::Shift ? kKeyShift : key == Key::Alt ? kKeyAlt : key == Key::Character ? code : kKeyNone;
+    code = m_translator.translate(keyCode);
     const bool digit = code >= '0' && code <= '9';
     const bool letter = code >= 'A' && code <= 'Z';
     const bool hexLetter = code >= 97 && code <= 102; // taken as the character of the code, as scanners send it

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <KeyTranslator.h>
+
 #include <QString>
 
 #include <optional>
@@ -27,26 +29,20 @@ bool barcodeEntryStarts(const QString &priceBarcodeSetting, const ProjectDeviati
 // barcode of exactly its length; without one, the project's own layout. 0 when there is none.
 int priceFromBarcode(const QString &barcode, const PriceBarcodePattern &pattern, const ProjectDeviations &deviations);
 
-// What one key adds to the barcode buffer. Scanners on Belgian keyboards type the number row's
-// unshifted characters; on 65-series projects those become digits and 'Q' becomes 'A'.
-// Projects may also drop Shift, the key that follows Alt, or every key above '9'.
+// What one key adds to the barcode buffer, after the project's key translation as card input
+// has it (devices::input::KeyTranslator: the Belgian layout of 65-series readers, Shift, the key
+// after Alt or every key above '9' dropped where the project says so).
 class BarcodeKeyReader {
 public:
     enum class Key { Character, Shift, Alt, Other };
 
-    BarcodeKeyReader(bool sixtyFiveSeries, const ProjectDeviations &deviations);
+    explicit BarcodeKeyReader(devices::input::KeyTranslator translator);
 
     // `code` is the character code of a Character key. The character to append, if any.
     std::optional<QChar> read(Key key, int code);
 
-    // The 65-series mapping alone: the code after mapping.
-    static int mapBelgianKey(int code);
-
 private:
-    bool m_sixtyFiveSeries;
-    bool m_dropsShiftAndAlt;
-    bool m_digitsOnly;
-    bool m_afterAlt = false;
+    devices::input::KeyTranslator m_translator;
 };
 
 } // namespace transactions

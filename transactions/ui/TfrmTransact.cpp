@@ -486,8 +486,9 @@ void TfrmTransact::startBarcodeEntry(bool keypadKept)
     m_edtBarcode->clear();
     m_edtBarcode->show();
     m_barcodeBuffer.clear();
-    m_barcodeReader = std::make_unique<BarcodeKeyReader>(terminal::mainloop::isSixtyFiveSeries(settings().ProjectCode),
-                                                         deviations());
+    const terminal::TerminalSettings &s = settings();
+    m_barcodeReader = std::make_unique<BarcodeKeyReader>(
+        devices::input::KeyTranslator(s.ProjectCode, s.OrganizationId, terminalNumber(s.TerminalCode)));
     m_lblNote->setText(QString::fromUtf16(entrytexts::kScanBarcode));
     m_lblNote->show();
     m_TimerBarcode->start();

@@ -19,7 +19,9 @@ namespace terminal::testing {
 // start-up against the service its deployment names, the settings dialog that a project
 // printing receipts opens at start confirmed, then the blend timer. No printer is installed;
 // the program never ends itself.
-inline std::unique_ptr<TfrmMain> startShopTerminal(const QString &root, std::shared_ptr<const mainloop::Clock> clock)
+// A keyboard hook may be given; the library beside the program is used otherwise.
+inline std::unique_ptr<TfrmMain> startShopTerminal(const QString &root, std::shared_ptr<const mainloop::Clock> clock,
+                                                   std::shared_ptr<devices::input::KeyboardHookDevice> hook = {})
 {
     const ProgramFolder folder(root);
     MainWindowEnvironment env(folder);
@@ -28,6 +30,7 @@ inline std::unique_ptr<TfrmMain> startShopTerminal(const QString &root, std::sha
     env.endProgram = [](int) {};
     env.endCameraReader = [] {};
     env.printers = std::make_shared<devices::receipt_testing::FakeCatalog>();
+    env.keyboardHook = std::move(hook);
     auto window = std::make_unique<TfrmMain>(std::move(env));
     framework::setMainWindow(window.get());
     framework::testing::whenShown<TfrmSettings>([](TfrmSettings *dialog) {

@@ -3,6 +3,7 @@
 // Timers are fired by hand and time comes from a manual clock. Card lookups and bookings run
 // against the seeded reference service, started up as a shop's terminal starts; its receipts are
 // printed to a PDF file.
+#include "FakeKeyboardHook.h"
 #include "ModalDriver.h"
 #include "OnScreenKeyboard.h"
 #include "ReceiptHandOverAdapter.h"
@@ -12,6 +13,8 @@
 #include "UiTestSupport.h"
 
 #include <BarcodeHelper.h>
+#include <ScanDispatch.h>
+#include <TfrmScanner.h>
 #include <Database.h>
 #include <DefaultPrinter.h>
 #include <DeploymentConfig.h>
@@ -148,6 +151,11 @@ private Q_SLOTS:
     void phoneFieldsTakeDigitsOnly();
     void ctrlSPressesTheSaveButtonWhenReady();
     void cardDataAfterEnterOrAGap();
+    void keyboardHookReadsCardsTypedAnywhere();
+    void hookThatCannotStartLeavesTheWindowsOwnInput();
+    void scanCardDialogPausesTheHook();
+    void voucherCodesGoToVoucherHandling();
+    void switchButtonChangesBetweenKeyboardAndChipMode();
     void serviceGestureShowsTheLookupFields();
     void longTitleEndsInDots();
     void timeoutDialogWritesTheSetting();
@@ -259,6 +267,7 @@ private:
     framework::RecordingSoundOutput m_sounds;
     std::shared_ptr<FakeCatalog> m_printers;
     std::shared_ptr<RecordingCommands> m_printCommands;
+    std::shared_ptr<devices::input::KeyboardHookDevice> m_hook;
 };
 
 void MainWindowTest::initTestCase()
@@ -282,6 +291,7 @@ void MainWindowTest::init()
     m_chooseLogo = nullptr;
     m_printers = std::make_shared<FakeCatalog>(); // no printer installed
     m_printCommands = std::make_shared<RecordingCommands>();
+    m_hook = std::make_shared<devices::input::testing::FakeKeyboardHook>();
     protocol::configureTrace((m_folder->root() + QStringLiteral("/debug.txt")).toStdString(), true);
     TPDialog::clearNextAnswers();
     TPDialog::clearRecentRequests();
@@ -314,6 +324,7 @@ TfrmMain &MainWindowTest::start(TerminalSettings settings, bool runBlend)
     env.chooseLogoFile = [this](QWidget *parent) { return m_chooseLogo ? m_chooseLogo(parent) : QString(); };
     env.printers = m_printers;
     env.printCommands = m_printCommands;
+    env.keyboardHook = m_hook;
     m_window = std::make_unique<TfrmMain>(std::move(env));
     framework::setMainWindow(m_window.get());
     m_window->show();
@@ -349,11 +360,21 @@ void MainWindowTest::readCard(const QString &text)
 {
     // The staff cancel what shows; the window goes down and the hidden field waits for the card.
     clickKey(m_window.get(), Qt::Key_Escape);
-    auto *input = child<QLineEdit>("edtInput");
+    auto *input = child<QPlainTextEdit>("edtDummy");
     QCOMPARE(m_window->focusWidget(), input);
     m_sounds.clear();
+    // The card comes after a pause of the reader: a period of keys before it has passed.
+    if (timer("KeyInputTimer")->isActive())
+        expire(timer("KeyInputTimer"));
+    // No reader types codes shorter than a card number (they are dropped): those come as card
+    // data, to show what the lookup does with them.
+    if (text.size() < devices::input::kShortestCode) {
+        Q_EMIT m_window->cardDataReceived(text);
+        return;
+    }
     QTest::keyClicks(input, text);
     clickKey(m_window.get(), Qt::Key_Return);
+    expire(timer("KeyInputTimer"));
 }
 
 QString MainWindowTest::fieldText(const char *name) const
@@ -412,7 +433,7 @@ void MainWindowTest::startupRunsBothStagesAndTraces()
     QVERIFY(window.findChild<QTimer *>(QStringLiteral("tmrClock"))->isActive());
     QVERIFY(window.findChild<QToolButton *>(QStringLiteral("btnKeyboard"))->isVisibleTo(&window));
     // Barcode mode: the hidden input field waits for the card.
-    QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("edtInput")));
+    QCOMPARE(window.focusWidget(), window.findChild<QPlainTextEdit *>(QStringLiteral("edtDummy")));
     // One monitor: no monitor button.
     QVERIFY(!window.findChild<QToolButton *>(QStringLiteral("btnMonitor"))->isVisibleTo(&window));
 }
@@ -681,7 +702,7 @@ void MainWindowTest::resetClearsWhatItOwns()
     QVERIFY(!child<QToolButton>("btnKeyboard")->isEnabled());
     QVERIFY(!child<QPushButton>("btnReset")->isVisible());
     QVERIFY(!child<QWidget>("pnlLoading")->isVisible());
-    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
 
     // A project with a yearly contribution keeps its status line.
     TerminalSettings settings = demoSettings();
@@ -752,27 +773,143 @@ void MainWindowTest::cardDataAfterEnterOrAGap()
 {
     TfrmMain &window = start();
     QSignalSpy cards(&window, &TfrmMain::cardDataReceived);
-    auto *input = child<QLineEdit>("edtInput");
-    QTest::keyClicks(input, QStringLiteral("600012345"));
-    QVERIFY(timer("tmrKeyInput")->isActive());
-    QCOMPARE(timer("tmrKeyInput")->interval(), 200);
-    QCOMPARE(cards.count(), 0);
-    expire(timer("tmrKeyInput"));
-    QCOMPARE(cards.count(), 1);
-    QCOMPARE(cards.takeFirst().at(0).toString(), QStringLiteral("600012345"));
-    QVERIFY(input->text().isEmpty());
-
-    QTest::keyClicks(input, QStringLiteral("777"));
+    auto *input = child<QPlainTextEdit>("edtDummy");
+    QCOMPARE(input->x(), -500);
+    // Ten digits, Enter and three more: the ten go out one period after the last key.
+    QTest::keyClicks(input, QStringLiteral("1234567890"));
     clickKey(m_window.get(), Qt::Key_Return);
+    QTest::keyClicks(input, QStringLiteral("123"));
+    QVERIFY(timer("KeyInputTimer")->isActive());
+    QCOMPARE(timer("KeyInputTimer")->interval(), 200);
+    QCOMPARE(cards.count(), 0);
+    expire(timer("KeyInputTimer"));
     QCOMPARE(cards.count(), 1);
-    QCOMPARE(cards.takeFirst().at(0).toString(), QStringLiteral("777"));
-    QVERIFY(!timer("tmrKeyInput")->isActive());
+    QCOMPARE(cards.takeFirst().at(0).toString(), QStringLiteral("1234567890"));
+    QVERIFY(input->toPlainText().isEmpty());
+
+    // Nine digits are dropped; two codes within one period are one.
+    QTest::keyClicks(input, QStringLiteral("600012345"));
+    expire(timer("KeyInputTimer"));
+    QCOMPARE(cards.count(), 0);
+    QTest::keyClicks(input, QStringLiteral("22010"));
+    QTest::keyClicks(input, QStringLiteral("00001"));
+    expire(timer("KeyInputTimer"));
+    QCOMPARE(cards.count(), 1);
+    QCOMPARE(cards.takeFirst().at(0).toString(), QStringLiteral("2201000001"));
 
     // The station's own interval.
     TerminalSettings settings = demoSettings();
-    settings.KeyInputTimeout = 350;
+    settings.KeyInputTimeout = 500;
     start(settings);
-    QCOMPARE(timer("tmrKeyInput")->interval(), 350);
+    QCOMPARE(timer("KeyInputTimer")->interval(), 500);
+}
+
+void MainWindowTest::keyboardHookReadsCardsTypedAnywhere()
+{
+    RunningCentral central; // a booking changes the card: a service of this test's own
+    auto hook = std::make_shared<devices::input::testing::FakeKeyboardHook>();
+    m_hook = hook;
+    // The station asks for the hook; the demo project keeps no balance on the chip.
+    TfrmMain &window = startAgainst(central, "localhook=1\r\ninputpoints=2\r\n");
+    m_clock->setNow(QDateTime::currentDateTime());
+    QCOMPARE(hook->starts, 1);
+    QVERIFY(window.keyboardHookRunning());
+    QVERIFY(trace().contains(QStringLiteral("TfrmHook.Create")));
+
+    // The hook sees the keys typed into the terminal as well: the hidden field does not count them.
+    clickKey(&window, Qt::Key_Escape);
+    QTest::keyClicks(child<QPlainTextEdit>("edtDummy"), QStringLiteral("2201000002"));
+    QVERIFY(!timer("KeyInputTimer")->isActive());
+
+    // A card read into another program's window arrives through the hook.
+    hook->typeFromThread(u"2201000001\r");
+    QTRY_VERIFY(timer("KeyInputTimer")->isActive());
+    expire(timer("KeyInputTimer"));
+    QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Jan de Vries"));
+    QVERIFY(trace().contains(QStringLiteral("scannedBarcode: 2201000001")));
+
+    // After a booking the hook starts afresh; the hand lookup and the program's end stop it.
+    pressOnForm({"btn5", "btn0", "btn0", "btnOk", "BtnCommit"});
+    QCOMPARE(hook->starts, 2);
+    QVERIFY(window.keyboardHookRunning());
+    window.stopKeyboardHook();
+    window.startKeyboardHook();
+    QCOMPARE(hook->starts, 3);
+    window.ProgramEnd();
+    QVERIFY(!window.keyboardHookRunning());
+}
+
+void MainWindowTest::hookThatCannotStartLeavesTheWindowsOwnInput()
+{
+    m_hook = std::make_shared<devices::input::LibraryKeyboardHook>(m_folder->root() + QStringLiteral("/libKeyboardHook.so"));
+    TfrmMain &window = startAgainst(*m_central, "localhook=1\r\n");
+    QVERIFY(!window.keyboardHookRunning());
+    QCOMPARE(fieldText("lblStatus"), QStringLiteral("Keyboard hook not available: scan cards in this window"));
+    QCOMPARE(statusColour(), QColor(Qt::red));
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Jan de Vries"));
+}
+
+void MainWindowTest::scanCardDialogPausesTheHook()
+{
+    TerminalSettings settings = demoSettings();
+    settings.useKeyboardHook = true;
+    TfrmMain &window = start(settings);
+    QVERIFY(window.keyboardHookRunning());
+    whenShown<devices::input::TfrmScanner>([&window](devices::input::TfrmScanner *dialog) {
+        // The card scanned here is the dialog's only: neither the hook nor the slide-down reads it.
+        QVERIFY(!window.keyboardHookRunning());
+        QVERIFY(window.screenState().scannerDialogShown);
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("edtScan")), QStringLiteral("12345678901234"));
+        expire(dialog->findChild<QTimer *>(QStringLiteral("TimerScan")));
+    });
+    QCOMPARE(window.scanCard(QStringLiteral("Scan pas oude pas...")), std::optional<QString>(QStringLiteral("12345678901234")));
+    QVERIFY(window.keyboardHookRunning());
+    QVERIFY(!window.screenState().scannerDialogShown);
+    QVERIFY(!timer("KeyInputTimer")->isActive());
+}
+
+void MainWindowTest::voucherCodesGoToVoucherHandling()
+{
+    // Voucher handling that takes the codes beginning with "V".
+    class Vouchers final : public devices::input::VoucherHandling {
+    public:
+        bool isVoucher(const QString &code) const override { return code.startsWith(u'V'); }
+        void handleVoucher(const QString &code) override { handled.append(code); }
+        QStringList handled;
+    };
+    TfrmMain &window = startAgainst(*m_central);
+    auto vouchers = std::make_shared<Vouchers>();
+    window.setVoucherHandling(vouchers);
+    readCard(QStringLiteral("V123456789ABCD")); // read by a wedge reader: no card of the project
+    Q_EMIT window.cardDataReceived(QStringLiteral("V12345"));  // card data from elsewhere
+    QCOMPARE(vouchers->handled, (QStringList{QStringLiteral("V123456789ABCD"), QStringLiteral("V12345")}));
+    QVERIFY(!shown("pnlCustomer"));
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Jan de Vries"));
+}
+
+void MainWindowTest::switchButtonChangesBetweenKeyboardAndChipMode()
+{
+    TerminalSettings settings = demoSettings();
+    settings.SWITCHCARDTYPE = true;
+    TfrmMain &window = start(settings);
+    QSignalSpy switched(&window, &TfrmMain::cardReaderModeSwitched);
+    auto *button = child<QToolButton>("btnSwitchCardType");
+    QVERIFY(shown("btnSwitchCardType") && button->isEnabled());
+    QCOMPARE(button->toolTip(), QStringLiteral("Switch to chip card"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(switched.takeFirst().at(0).toBool(), true);
+    QVERIFY(!window.keyboardMode());
+    QCOMPARE(window.settings().cardreadertype, 1);
+    QCOMPARE(button->toolTip(), QStringLiteral("Switch to barcode"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(switched.takeFirst().at(0).toBool(), false);
+    QVERIFY(window.keyboardMode());
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
 }
 
 void MainWindowTest::serviceGestureShowsTheLookupFields()
@@ -791,7 +928,7 @@ void MainWindowTest::serviceGestureShowsTheLookupFields()
     QVERIFY(!child<QLineEdit>("edtProjectCode")->isVisible());
     QCOMPARE(window.focusWidget(), cardNumber);
     // The A did not reach the card input.
-    QVERIFY(child<QLineEdit>("edtInput")->text().isEmpty());
+    QVERIFY(!timer("KeyInputTimer")->isActive());
 
     QTest::keyClicks(cardNumber, QStringLiteral("123456"));
     clickKey(m_window.get(), Qt::Key_Return);
@@ -923,9 +1060,10 @@ void MainWindowTest::keyboardPanelShowsHidesAndIsWrittenAtTheEnd()
     QVERIFY(panel->geometry().bottom() < window.height());
 
     // Its keys type into the focused field without taking the focus.
-    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
     QTest::mouseClick(child<QToolButton>("btnKeySpace"), Qt::LeftButton);
-    QCOMPARE(child<QLineEdit>("edtInput")->text(), QStringLiteral(" "));
+    QVERIFY(timer("KeyInputTimer")->isActive());
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
 
     // Dragged by the panel itself.
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(2, 2));
@@ -1130,7 +1268,7 @@ void MainWindowTest::cardsReadAtTheTerminal()
     readCard(QStringLiteral("2201000001"));
     QVERIFY(shown("btnReset"));
     QVERIFY(!shown("btnSave"));
-    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
 }
 
 void MainWindowTest::newCustomerCardOpensTheRegistration()
@@ -1471,7 +1609,7 @@ void MainWindowTest::bookingShowsTheNewBalanceAndPrintsTheReceipt()
     QVERIFY(shown("lblCardHeader"));
     QCOMPARE(m_sounds.waves, QStringList{QStringLiteral("NOTIFY")});
     // The next card can be read at once; the window slides down five seconds later.
-    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
     QVERIFY(!window.amountMode());
     QVERIFY(timer("tmrTimeoutSlideDown")->isActive());
     QCOMPARE(timer("tmrTimeoutSlideDown")->interval(), 5000);
@@ -1524,7 +1662,7 @@ void MainWindowTest::keysOfTheAmountModeAndARefusal()
     readCard(QStringLiteral("2201000001")); // 1250 points
     auto *amount = form<QLineEdit>("edtInput");
     // The hidden input field waits for cards; a touch on the amount field starts amount mode.
-    QCOMPARE(window.focusWidget(), child<QLineEdit>("edtInput"));
+    QCOMPARE(window.focusWidget(), child<QPlainTextEdit>("edtDummy"));
     QVERIFY(!window.amountMode());
     QTest::mouseClick(amount, Qt::LeftButton);
     QCOMPARE(window.focusWidget(), amount);
@@ -1993,10 +2131,13 @@ void MainWindowTest::unknownOutcomeFreesTheWindowAtOnce()
         QVERIFY(shown("btnCancel"));
         QTest::mouseClick(child<QPushButton>("btnCancel"), Qt::LeftButton);
     } else {
-        // The next card at the wedge reader, key by key to whatever has the focus.
+        // The next card at the wedge reader, key by key to whatever has the focus, after the
+        // key-input period of the Enter above.
+        expire(timer("KeyInputTimer"));
         for (const QChar c : QStringLiteral("2201000002"))
             QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, c.toLatin1());
         clickKey(&window, Qt::Key_Return);
+        expire(timer("KeyInputTimer"));
         QCOMPARE(window.cardLookup()->card().CardNumber, 100002);
         QVERIFY(window.transactionForm()->isVisible());
         QVERIFY(form("pnlFTP")->isEnabled());

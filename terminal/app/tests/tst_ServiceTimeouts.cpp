@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -174,10 +175,11 @@ void ServiceTimeoutsTest::whileACallWaits(std::function<void()> during)
 void ServiceTimeoutsTest::readCard(const QString &text)
 {
     clickKey(m_window.get(), Qt::Key_Escape);
-    auto *input = child<QLineEdit>("edtInput");
+    auto *input = child<QPlainTextEdit>("edtDummy");
     QCOMPARE(m_window->focusWidget(), input);
     QTest::keyClicks(input, text);
     clickKey(m_window.get(), Qt::Key_Return);
+    expire(timer("KeyInputTimer"));
 }
 
 void ServiceTimeoutsTest::fireTheWindowsTimers(const QString &card)
@@ -186,8 +188,9 @@ void ServiceTimeoutsTest::fireTheWindowsTimers(const QString &card)
     expire(timer("tmrTimeout"));
     expire(timer("tmrTimeoutSlideDown"));
     QMetaObject::invokeMethod(timer("tmrSlideDown"), "timeout", Qt::DirectConnection);
-    child<QLineEdit>("edtInput")->setText(card);
-    expire(timer("tmrKeyInput"));
+    for (const QChar key : card)
+        m_window->KeyDownWithTimer(key.unicode());
+    expire(timer("KeyInputTimer"));
 }
 
 void ServiceTimeoutsTest::lookupWithoutAReplyEndsInTheNoConnectionMessage()

@@ -1,3 +1,5 @@
+#include "TestBarcodes.h"
+
 #include <CardInput.h>
 
 #include <gtest/gtest.h>
@@ -7,19 +9,12 @@ using Action = CardInputDecision::Action;
 
 namespace {
 
-BarcodeHelper::KeyTable key()
-{
-    BarcodeHelper::KeyTable table{};
-    for (std::size_t k = 0; k < table.size(); ++k)
-        table[k] = static_cast<int>((k * 7 + 3) % 10);
-    return table;
-}
-
-const BarcodeHelper kBarcodes(key(), key());
+const BarcodeHelper &kBarcodes = terminal::testing::testBarcodes();
+using terminal::testing::testBarcode;
 
 std::string barcode(const char *card, const char *project)
 {
-    return *kBarcodes.encode(card, project, 4, 2);
+    return testBarcode(card, project);
 }
 
 CardInputContext context(std::string project, int barcodeType = 0, int language = 1)

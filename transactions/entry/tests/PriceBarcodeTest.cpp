@@ -73,10 +73,10 @@ std::string typed(BarcodeKeyReader &reader, const std::u16string &characters)
 TEST(PriceBarcode, BelgianKeyboardRowBecomesDigitsOnSixtyFiveSeries)
 {
     const std::u16string belgianRow = u"\u00e0&\u00e9\"'(\u00a7\u00e8!\u00e7Q";
-    BarcodeKeyReader series65(true, projectDeviations("650110"));
+    BarcodeKeyReader series65(devices::input::KeyTranslator("650110", 0, 0));
     EXPECT_EQ(typed(series65, belgianRow), "0123456789A");
 
-    BarcodeKeyReader other(false, projectDeviations("220100"));
+    BarcodeKeyReader other(devices::input::KeyTranslator("220100", 0, 0));
     EXPECT_EQ(typed(other, belgianRow), "Q");
     EXPECT_EQ(typed(other, u"12abcfgZ"), "12abcfZ"); // codes 97..102 pass as characters
 }
@@ -84,14 +84,14 @@ TEST(PriceBarcode, BelgianKeyboardRowBecomesDigitsOnSixtyFiveSeries)
 TEST(PriceBarcode, ShiftAltAndLettersDroppedWhereTheProjectSaysSo)
 {
     using Key = BarcodeKeyReader::Key;
-    BarcodeKeyReader reader(true, projectDeviations("650104"));
+    BarcodeKeyReader reader(devices::input::KeyTranslator("650104", 0, 0));
     EXPECT_FALSE(reader.read(Key::Shift, 0));
     EXPECT_EQ(reader.read(Key::Character, '1'), QChar(u'1'));
     EXPECT_FALSE(reader.read(Key::Alt, 0));
     EXPECT_FALSE(reader.read(Key::Character, '2')); // the key after Alt
     EXPECT_EQ(reader.read(Key::Character, '3'), QChar(u'3'));
 
-    BarcodeKeyReader digitsOnly(true, projectDeviations("650101", 4, 6));
+    BarcodeKeyReader digitsOnly(devices::input::KeyTranslator("650101", 4, 6));
     EXPECT_EQ(typed(digitsOnly, u"12AB\u00e93"), "1223");
 }
 

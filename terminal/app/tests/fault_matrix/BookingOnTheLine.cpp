@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -106,8 +107,9 @@ public:
     void readCard(const QString &text)
     {
         clickKey(m_window.get(), Qt::Key_Escape);
-        QTest::keyClicks(m_window->findChild<QLineEdit *>(QStringLiteral("edtInput")), text);
+        QTest::keyClicks(m_window->findChild<QPlainTextEdit *>(QStringLiteral("edtDummy")), text);
         clickKey(m_window.get(), Qt::Key_Return);
+        expire(timer("KeyInputTimer"));
     }
 
     // The timers that could reset the screen or call again, as if their time had come.
