@@ -226,6 +226,8 @@ void addDemoEmployees(Store &store)
     for (const auto &e : employees)
         store.addEmployee({e.project, e.number, customers::hashSecret(paddedPin(e.pin), kDemoPinIterations),
                            e.organization, e.name});
+}
+
 // A few ranges of the postcode table; real tables are loaded with --postcodes.
 std::vector<PostcodeRange> demoPostcodes()
 {

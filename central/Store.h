@@ -174,7 +174,6 @@ public:
 
 private:
     void createEmployeeSchema();
-    std::optional<CustomerRecord> customer(long long id);
     void createCustomerSchema();
     // Keeps the folded copy of the searchable texts in step with the customer row.
     void indexForSearch(long long id, const CustomerRecord &customer);

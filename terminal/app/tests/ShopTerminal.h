@@ -8,6 +8,7 @@
 #include <frame/MainWindow.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -42,6 +43,17 @@ inline std::unique_ptr<TfrmMain> startShopTerminal(const QString &root, std::sha
     framework::testing::expire(window->findChild<QTimer *>(QStringLiteral("tmrBlend")));
     QApplication::setActiveWindow(window.get());
     return window;
+}
+
+// Types a card into the window's hidden field as a wedge reader does (the code, then Enter) and
+// lets the key period pass, so that the collected code is handed on at once.
+inline void typeCard(TfrmMain &window, const QString &code)
+{
+    auto *input = window.findChild<QPlainTextEdit *>(QStringLiteral("edtDummy"));
+    input->setFocus();
+    QTest::keyClicks(input, code);
+    QTest::keyClick(input, Qt::Key_Return);
+    framework::testing::expire(window.findChild<QTimer *>(QStringLiteral("KeyInputTimer")));
 }
 
 } // namespace terminal::testing

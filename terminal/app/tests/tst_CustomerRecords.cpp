@@ -206,10 +206,7 @@ TfrmMain &CustomerRecordsTest::start(const std::string &project, const std::stri
 void CustomerRecordsTest::readCard(const QString &text)
 {
     clickKey(m_window.get(), Qt::Key_Escape);
-    auto *input = child<QLineEdit>("edtInput");
-    input->setFocus();
-    QTest::keyClicks(input, text);
-    clickKey(m_window.get(), Qt::Key_Return);
+    terminal::testing::typeCard(*m_window, text);
 }
 
 std::string CustomerRecordsTest::barcode(int cardNumber, const std::string &project) const

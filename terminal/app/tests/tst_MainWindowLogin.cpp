@@ -2,6 +2,7 @@
 // reference service on 127.0.0.1, the log-in dialog answered by the test.
 #include "ModalDriver.h"
 #include "SettingsTestSupport.h"
+#include "ShopTerminal.h"
 #include "TfrmMain.h"
 #include "UiTestSupport.h"
 
@@ -204,9 +205,7 @@ void MainWindowLoginTest::serviceLogInIsTheEmployeeOfEveryBooking()
     QCOMPARE(window.programErrorHandler().projectCode(), std::string("220200"));
     QCOMPARE(window.employeeNumber(), 7);
 
-    auto *input = window.findChild<QLineEdit *>(QStringLiteral("edtInput"));
-    QTest::keyClicks(input, QStringLiteral("2202000001"));
-    QTest::keyClick(input, Qt::Key_Return);
+    terminal::testing::typeCard(window, QStringLiteral("2202000001"));
     QTRY_VERIFY(window.transactionForm() && window.transactionForm()->isVisible());
     for (const char *key : {"btn5", "btn0", "btn0", "btnOk", "BtnCommit"})
         QTest::mouseClick(window.transactionForm()->findChild<QPushButton *>(QString::fromLatin1(key)), Qt::LeftButton);
