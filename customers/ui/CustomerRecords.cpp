@@ -38,10 +38,10 @@ QString mergeQuestion(int oldCard, int oldBalance, int newCard, int newBalance, 
 
 CustomerRecords::CustomerRecords(terminal::CustomerPanel &panel, terminal::CardLookupHost &host,
                                  terminal::CardLookupFlow &flow, CustomerService service, EditorHooks hooks,
-                                 QWidget *veilOver)
+                                 std::unique_ptr<SecondCardSource> cards, QWidget *veilOver)
     : QObject(&panel), m_panel(&panel), m_host(host), m_flow(flow), m_service(service), m_veilOver(veilOver),
       m_editor(new CustomerEditor(panel, host, flow, std::move(service), std::move(hooks))),
-      m_cards(std::make_unique<TypedCardNumberSource>(veilOver))
+      m_cards(std::move(cards))
 {
     connect(&panel, &terminal::CustomerPanel::linkClicked, this, &CustomerRecords::btnLinkClick);
 }

@@ -25,11 +25,10 @@ class CustomerRecords : public QObject {
     Q_OBJECT
 public:
     CustomerRecords(terminal::CustomerPanel &panel, terminal::CardLookupHost &host, terminal::CardLookupFlow &flow,
-                    CustomerService service, EditorHooks hooks, QWidget *veilOver);
+                    CustomerService service, EditorHooks hooks, std::unique_ptr<SecondCardSource> cards,
+                    QWidget *veilOver);
 
     CustomerEditor &editor() { return *m_editor; }
-    // The scan card dialog replaces the typed card number here once it exists.
-    void setSecondCardSource(std::unique_ptr<SecondCardSource> source) { m_cards = std::move(source); }
     // The on-screen keyboard of the link search.
     void setSearchKeyboard(std::function<SearchKeyboard()> keyboard) { m_keyboard = std::move(keyboard); }
 

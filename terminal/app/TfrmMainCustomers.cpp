@@ -55,8 +55,17 @@ void TfrmMain::buildCustomerRecords(const StartupOutcome &outcome)
         m_screen.saveEnabled = changed && save && !save->isHidden();
     };
     hooks.showKeyboard = [this] { showKeyboardIfChosen(); };
+    // Merging and referrals read their second card with the scan card dialog.
+    class ScanDialog final : public customers::SecondCardSource {
+    public:
+        explicit ScanDialog(TfrmMain &window) : m_window(window) {}
+        std::optional<QString> cardFor(const QString &caption) override { return m_window.scanCard(caption); }
+
+    private:
+        TfrmMain &m_window;
+    };
     m_customers = new customers::CustomerRecords(*m_pnlCustomer, *this, *m_flow, customerService(outcome, m_settings),
-                                                 std::move(hooks), this);
+                                                 std::move(hooks), std::make_unique<ScanDialog>(*this), this);
     m_customers->setSearchKeyboard([this] { return searchKeyboard(); });
 
     const auto makeButton = [this](const char *name, const QString &text, void (customers::CustomerRecords::*click)()) {

@@ -18,7 +18,7 @@
 #include <TfrmSearchCustomer.h>
 #include <TfrmSearchCustomerExt.h>
 #include <dialogs/TPDialog.h>
-#include <dialogs/TfrmNewItem.h>
+#include <TfrmScanner.h>
 #include <frame/MainWindow.h>
 #include <frame/ModalResult.h>
 #include <frame/TPFooterButtons.h>
@@ -90,17 +90,11 @@ void copyDemoShop(const RunningCentral &central, const std::string &project, con
         sql(central, "UPDATE cards SET project = '" + project + "' WHERE card_number IN (" + cards + ")");
 }
 
-// The second cards a merge or a referral asks for, typed as the number dialog takes them.
-void typeNextCards(std::deque<QString> cards)
+// The second cards a merge or a referral asks for, as the scan card dialog reads them.
+void scanNextCards(const std::deque<QString> &cards)
 {
-    if (cards.empty())
-        return;
-    whenShown<framework::TfrmNewItem>([cards](framework::TfrmNewItem *dialog) mutable {
-        dialog->setText(cards.front());
-        cards.pop_front();
-        typeNextCards(cards);
-        dialog->footer()->press(framework::FooterButton::Ok);
-    });
+    for (const QString &card : cards)
+        devices::input::TfrmScanner::setNextScan(card);
 }
 
 } // namespace
@@ -417,7 +411,7 @@ void CustomerRecordsTest::balancesAreMergedOntoTheNewCard()
     QCOMPARE(oldCard.size(), 14);
 
     // The same card twice is refused before anything is sent.
-    typeNextCards({oldCard, oldCard});
+    scanNextCards({oldCard, oldCard});
     TPDialog::setNextAnswer(framework::mrOk);
     click("btnMergeBalances");
     QCOMPARE(TPDialog::recentRequests().last().text, QStringLiteral("Zelfde pas is twee maal gescand!"));
@@ -425,7 +419,7 @@ void CustomerRecordsTest::balancesAreMergedOntoTheNewCard()
     click("btnCancel");
 
     TPDialog::clearRecentRequests();
-    typeNextCards({oldCard, newCard});
+    scanNextCards({oldCard, newCard});
     TPDialog::setNextAnswer(framework::mrOk); // yes, merge
     TPDialog::setNextAnswer(framework::mrOk); // the information
     click("btnMergeBalances");
@@ -447,7 +441,7 @@ void CustomerRecordsTest::newCustomerBroughtInByAnotherCardKeepsItsReferrer()
     copyDemoShop(*m_central, "021119", {}, "100001,100002,100012");
     start("021119", "SHOP21119");
     QVERIFY(shown("btnKlantAanbrengen"));
-    typeNextCards({QStringLiteral("2201000001"), QStringLiteral("2201000012")});
+    scanNextCards({QStringLiteral("2201000001"), QStringLiteral("2201000012")});
     click("btnKlantAanbrengen");
 
     // The introducer's card was only recorded; the new card is open for registration.
@@ -465,7 +459,7 @@ void CustomerRecordsTest::newCustomerBroughtInByAnotherCardKeepsItsReferrer()
     // An introducer's card the service does not know records nothing, and the new card is not
     // asked for: it would be taken for the introducer.
     click("btnCancel");
-    typeNextCards({QStringLiteral("2209999999"), QStringLiteral("2201000002")});
+    scanNextCards({QStringLiteral("2209999999"), QStringLiteral("2201000002")});
     click("btnKlantAanbrengen");
     QCOMPARE(m_window->cardLookup()->card().ReferrerCardNumber, 0);
     QCOMPARE(m_window->cardLookup()->card().CardNumber, 0);
