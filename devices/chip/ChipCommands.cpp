@@ -1,8 +1,9 @@
 #include "ChipCommands.h"
 
-#include <ChipBookingRecord.h>
+#include "ChipBookingRecord.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace devices {
 namespace {
@@ -39,9 +40,18 @@ std::string writeCommand(std::size_t address, const ChipBytes &bytes)
     return "FFD600" + byteHex(address) + byteHex(bytes.size()) + hexFromBytes(bytes);
 }
 
+std::string normalisedResponse(std::string_view response)
+{
+    std::string out;
+    for (unsigned char c : response)
+        if (!std::isspace(c))
+            out += char(std::toupper(c));
+    return out;
+}
+
 std::string tracedCommand(std::string_view command)
 {
-    const std::string normal = transactions::normalisedResponse(command);
+    const std::string normal = normalisedResponse(command);
     if (normal.starts_with(kPresentCode))
         return std::string(kPresentCode) + std::string(std::max(normal.size() - kPresentCode.size(), kCodeDigits), '*');
     return normal;
@@ -49,12 +59,12 @@ std::string tracedCommand(std::string_view command)
 
 bool succeeded(std::string_view response)
 {
-    return transactions::normalisedResponse(response).ends_with(kStatusSuccess);
+    return normalisedResponse(response).ends_with(kStatusSuccess);
 }
 
 bool codeAccepted(std::string_view response)
 {
-    std::string r = transactions::normalisedResponse(response);
+    std::string r = normalisedResponse(response);
     std::erase(r, '0');
     return r == "9";
 }
@@ -63,9 +73,9 @@ std::string renewalBlockCommand(long long cardNumber, long long chipBalance, lon
                                 const std::string &projectCode)
 {
     // A card with a fee carries no tail, so the record ends with the amount.
-    const transactions::ChipBookingValues values{false, cardNumber, chipBalance, chipBalance - fee,
+    const ChipBookingValues values{false, cardNumber, chipBalance, chipBalance - fee,
                                                  projectCode, fee, false, int(fee > 0 ? fee : 1)};
-    return transactions::chipWriteCommand(transactions::chipBookingRecord(values));
+    return chipWriteCommand(chipBookingRecord(values));
 }
 
 } // namespace devices

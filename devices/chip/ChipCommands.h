@@ -25,6 +25,9 @@ std::string readCommand(std::size_t address, std::size_t length);
 // Writes `bytes` from `address` on.
 std::string writeCommand(std::size_t address, const ChipBytes &bytes);
 
+// The response (or command) as upper-case hexadecimal without blanks.
+std::string normalisedResponse(std::string_view response);
+
 // The command as the trace shows it: a security code is masked.
 std::string tracedCommand(std::string_view command);
 

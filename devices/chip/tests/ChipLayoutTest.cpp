@@ -1,5 +1,6 @@
 #include "ChipImage.h"
 
+#include <ChipBookingRecord.h>
 #include <ChipCommands.h>
 #include <ChipMemory.h>
 #include <MemoryCardModel.h>
@@ -160,6 +161,29 @@ TEST(ChipCommands, RenewalBlockReadsBack)
     EXPECT_TRUE(m->consistent);
     EXPECT_EQ(m->marker, kMarkerSubtract);
     EXPECT_EQ(m->cardNumber, 1234);
+}
+
+TEST(ChipBookingRecord, RecordAndWriteCommand)
+{
+    ChipBookingValues v;
+    v.add = true;
+    v.cardNumber = 1234;
+    v.oldBalance = 100;
+    v.newBalance = 112;
+    v.projectCode = "090130";
+    v.value = 12;
+    const std::string record = chipBookingRecord(v);
+    EXPECT_EQ(record, "ED" "001234" "000070" "000064" "090130" "000070" "000C" "FF000000");
+    EXPECT_EQ(chipWriteCommand(record), "FFD600" "27" "17" "00" + record); // 22 bytes + 1
+
+    v.add = false;
+    v.giftCard = true;
+    EXPECT_EQ(chipBookingRecord(v).substr(0, 2), "EE");
+    EXPECT_EQ(chipBookingRecord(v).substr(36), "FF910000");
+    v.giftCard = false;
+    v.contribution = 25;
+    EXPECT_EQ(chipBookingRecord(v).size(), 36u); // members' cards keep their expiry bytes
+    EXPECT_EQ(normalisedResponse("90 00\n"), "9000");
 }
 
 TEST(MemoryCard, SecurityCodeTriesAndLock)
