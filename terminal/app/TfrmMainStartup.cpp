@@ -162,6 +162,8 @@ void TfrmMain::startupStage2()
     if (m_settings.barcodeMode()) {
         m_edtInput->setEnabled(true);
         m_edtInput->setFocus();
+    } else if (!m_settings.CamScanner) {
+        startChipReader();
     }
     Q_EMIT startupFinished();
 }

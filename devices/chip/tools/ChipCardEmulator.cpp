@@ -9,7 +9,8 @@
 //   out            pull the card out          in       put it back
 //   pull-on HEX    pull it out when a command beginning with HEX arrives (once)
 //   quit
-// The dump file holds the memory as hex and the tries left, rewritten after every command.
+// The dump file holds the memory as hex, the tries left and the waiting pull-on prefix ("-"),
+// rewritten after every command and control line.
 #include <ChipMemory.h>
 #include <MemoryCardModel.h>
 
@@ -79,14 +80,16 @@ int connectToReader(int port)
     return fd;
 }
 
-void writeDump(const std::string &path, const devices::MemoryCardModel &card)
+void writeDump(const std::string &path, const devices::MemoryCardModel &card, const std::string &pullOn)
 {
     if (path.empty())
         return;
     const std::string temporary = path + ".new";
     {
         std::ofstream out(temporary, std::ios::trunc);
-        out << devices::hexFromBytes(card.memory()) << '\n' << card.triesLeft() << '\n';
+        out << devices::hexFromBytes(card.memory()) << '\n'
+            << card.triesLeft() << '\n'
+            << (pullOn.empty() ? std::string("-") : pullOn) << '\n';
     }
     std::rename(temporary.c_str(), path.c_str());
 }
@@ -132,11 +135,11 @@ int main(int argc, char **argv)
         return 2;
     }
     devices::MemoryCardModel card(*image, {(*code)[0], (*code)[1], (*code)[2]});
-    writeDump(options->dump, card);
+    std::string pullOn;
+    writeDump(options->dump, card, pullOn);
 
     const int control = options->control.empty() ? -1 : ::open(options->control.c_str(), O_RDWR | O_NONBLOCK);
     std::string controlLine;
-    std::string pullOn;
     bool inserted = true;
     int reader = -1;
     for (;;) {
@@ -166,6 +169,7 @@ int main(int argc, char **argv)
                     inserted = true;
                 } else if (controlLine.rfind("pull-on ", 0) == 0) {
                     pullOn = controlLine.substr(8);
+                    writeDump(options->dump, card, pullOn);
                 }
                 if (controlLine == "quit")
                     return 0;
@@ -195,12 +199,15 @@ int main(int argc, char **argv)
         }
         if (!pullOn.empty() && devices::hexFromBytes(message).rfind(pullOn, 0) == 0) {
             pullOn.clear();
+            writeDump(options->dump, card, pullOn);
             inserted = false;
             ::close(reader);
             reader = -1;
             continue;
         }
-        send(reader, card.answer(message));
-        writeDump(options->dump, card);
+        // The dump is written before the answer leaves: whoever saw the answer finds the card so.
+        const ChipBytes answer = card.answer(message);
+        writeDump(options->dump, card, pullOn);
+        send(reader, answer);
     }
 }
