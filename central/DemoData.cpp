@@ -199,9 +199,9 @@ void addDemoCards(Store &store, const std::string &today)
     addDemoCard(store, {200005, "220200", "2202000005", kLoyaltyCard, 3, 8, 300, 2, 3000}, {}, today);
 
     // The chip shop's cards hold the same balance on the chip (the demo's chip images).
-    addDemoCard(store, {300001, "220300", "2203000001", kLoyaltyCard, 1, 0, 600, 3, 0}, {}, today);
-    addDemoCard(store, {300002, "220300", "2203000002", kLoyaltyCard, 1, 0, 600, 3, 0}, {}, today);
-    addDemoCard(store, {300003, "220300", "2203000003", kLoyaltyCard, 1, 0, 0, 0, 0}, {}, today);
+    addDemoCard(store, {330001, "220300", "2203000001", kLoyaltyCard, 1, 0, 600, 3, 0}, {}, today);
+    addDemoCard(store, {330002, "220300", "2203000002", kLoyaltyCard, 1, 0, 600, 3, 0}, {}, today);
+    addDemoCard(store, {330003, "220300", "2203000003", kLoyaltyCard, 1, 0, 0, 0, 0}, {}, today);
 }
 
 } // namespace

@@ -213,14 +213,14 @@ void ChipTerminalTest::insertedCardIsLookedUpBookedAndAgreesWithTheService()
 {
     TfrmMain &window = start();
     QVERIFY(window.chipReader()->connection());
-    EmulatedCard card(chipCard("300001", "1F0C63"), kCode); // valid until 31-12-2099
-    waitForCard(300001);
+    EmulatedCard card(chipCard("330001", "1F0C63"), kCode); // valid until 31-12-2099
+    waitForCard(330001);
     QVERIFY(window.chipReader()->chipPresent());
     QCOMPARE(window.chipReader()->chipBalance(), 600);
 
     const auto outcome = window.transactionForm()->bookPreset(true, 40);
     QVERIFY(outcome.reply.success);
-    QCOMPARE(serviceBalance(*m_central, 300001), 640);
+    QCOMPARE(serviceBalance(*m_central, 330001), 640);
     QCOMPARE(card.memory().balance(), 640);
     QVERIFY(card.memory().consistent);
 
@@ -233,10 +233,10 @@ void ChipTerminalTest::renewalDueBooksTheFeeOnce()
 {
     TfrmMain &window = start();
     TPDialog::setNextAnswer(1); // the information dialog of the renewal
-    EmulatedCard card(chipCard("300002", "010118"), kCode); // expired 01-01-2024
-    waitForCard(300002);
-    QCOMPARE(serviceBookings(*m_central, 300002), 1); // the fee, once
-    QCOMPARE(serviceBalance(*m_central, 300002), 350);
+    EmulatedCard card(chipCard("330002", "010118"), kCode); // expired 01-01-2024
+    waitForCard(330002);
+    QCOMPARE(serviceBookings(*m_central, 330002), 1); // the fee, once
+    QCOMPARE(serviceBalance(*m_central, 330002), 350);
     QCOMPARE(card.memory().balance(), 350);
     QVERIFY(card.memory().expiry.has_value());
     QVERIFY(card.memory().expiry == std::chrono::year{2024} / std::chrono::December / 31); // + 365 days
@@ -246,36 +246,36 @@ void ChipTerminalTest::renewalDueBooksTheFeeOnce()
 void ChipTerminalTest::wrongCodeShowsTheTextAndCostsOneTry()
 {
     start();
-    EmulatedCard card(chipCard("300003"), "112233"); // a new card with another code
+    EmulatedCard card(chipCard("330003"), "112233"); // a new card with another code
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Card invalid or not readible"), kCardWaitMs);
     QCOMPARE(card.triesLeft(), 2);
     QVERIFY(!card.memory().expiry.has_value());
-    QCOMPARE(serviceBookings(*m_central, 300003), 0);
+    QCOMPARE(serviceBookings(*m_central, 330003), 0);
 }
 
 void ChipTerminalTest::bookingThatCannotBeSentSetsTheChipBack()
 {
     TfrmMain &window = start();
-    EmulatedCard card(chipCard("300001", "1F0C63"), kCode);
-    waitForCard(300001);
+    EmulatedCard card(chipCard("330001", "1F0C63"), kCode);
+    waitForCard(330001);
     m_central->stop(); // connection refused: nothing leaves
     const auto outcome = window.transactionForm()->bookPreset(true, 40);
     QCOMPARE(int(outcome.end), int(transactions::BookingOutcome::End::NotSent));
     QCOMPARE(card.memory().balance(), 600);
-    const devices::ChipBytes before = chipCard("300001", "1F0C63").bytes();
+    const devices::ChipBytes before = chipCard("330001", "1F0C63").bytes();
     QCOMPARE(card.memory().bytes, devices::ChipBytes(before.begin(), before.begin() + 61));
 }
 
 void ChipTerminalTest::cardPulledDuringTheWriteSendsNothing()
 {
     TfrmMain &window = start();
-    EmulatedCard card(chipCard("300001", "1F0C63"), kCode);
-    waitForCard(300001);
+    EmulatedCard card(chipCard("330001", "1F0C63"), kCode);
+    waitForCard(330001);
     card.send("pull-on FFD60027");
     QTRY_COMPARE_WITH_TIMEOUT(card.pullOn(), std::string("FFD60027"), kCardWaitMs);
     const auto outcome = window.transactionForm()->bookPreset(true, 40);
     QCOMPARE(int(outcome.end), int(transactions::BookingOutcome::End::Stopped));
-    QCOMPARE(serviceBookings(*m_central, 300001), 0);
+    QCOMPARE(serviceBookings(*m_central, 330001), 0);
     QCOMPARE(status(), QStringLiteral("Error writing data"));
     QTRY_VERIFY_WITH_TIMEOUT(!window.chipReader()->chipPresent(), kCardWaitMs);
 }
