@@ -269,7 +269,8 @@ void ChipCardReader::setBack(const ChipBytes &previousBlock, const ChipMemory &m
                            memory.bytes.begin() + long(chipaddress::kExpiry + 3));
     const std::optional<std::string> date = transmit(writeCommand(chipaddress::kExpiry, expiry));
     const bool restored = block && succeeded(*block) && date && succeeded(*date);
-    refuse((restored ? chiptexts::kRenewalNotBooked : chiptexts::kRenewalNotRestored).pick(language));
+    refuse(chiptexts::kFeeNotBooked.pick(language) + u' '
+           + (restored ? chiptexts::kCardSetBack : transactions::bookingtexts::kChipNotSetBack).pick(language));
 }
 
 void ChipCardReader::cardRemoved()

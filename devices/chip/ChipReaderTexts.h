@@ -30,12 +30,10 @@ inline constexpr LanguageTexts kChipInvalid{
 inline constexpr char16_t kConvertQuestion[] = u"Chipkaart kan niet gelezen worden.\r\nWilt u deze toch converteren?";
 inline constexpr char16_t kConvertNumberLabel[] = u"Pasnummer chipkaart";
 
-// A renewal whose fee was not booked: the chip is set back, or says that it could not be.
-inline constexpr LanguageTexts kRenewalNotBooked{
-    {u"Contributie niet geboekt: de pas is teruggezet.", u"Fee not booked: the card has been set back."}};
-inline constexpr LanguageTexts kRenewalNotRestored{
-    {u"Contributie niet geboekt en de pas kon niet worden teruggezet: pas en server verschillen. Controleer het saldo.",
-     u"Fee not booked and the card could not be set back: card and server differ. Check the balance."}};
+// A renewal whose fee was not booked: the chip is set back (or the booking's text says that it
+// could not be).
+inline constexpr LanguageTexts kFeeNotBooked{{u"Contributie niet geboekt.", u"Fee not booked."}};
+inline constexpr LanguageTexts kCardSetBack{{u"De pas is teruggezet.", u"The card has been set back."}};
 
 // The reader test dialog.
 inline constexpr char16_t kReaderCaption[] = u"Omnikey test";

@@ -265,7 +265,7 @@ TEST_F(ChipReaderTest, RefusedFeeSetsTheChipBack)
     const ChipImage before = card().expiry("010119");
     reader->insert(before.bytes());
     EXPECT_EQ(reader->lastCard().memory(), before.bytes());
-    EXPECT_EQ(host.status, QStringLiteral("Contributie niet geboekt: de pas is teruggezet."));
+    EXPECT_EQ(host.status, QStringLiteral("Contributie niet geboekt. De pas is teruggezet."));
     EXPECT_TRUE(host.lookups.empty());
 
     // Pulled out while the fee was on its way: the status says card and server differ.
@@ -275,7 +275,8 @@ TEST_F(ChipReaderTest, RefusedFeeSetsTheChipBack)
         reader->connected = false;
     };
     reader->insert(before.bytes());
-    EXPECT_TRUE(host.status.startsWith(QStringLiteral("Contributie niet geboekt en de pas kon niet")));
+    EXPECT_EQ(host.status, QStringLiteral("Contributie niet geboekt. De pas kon niet worden teruggezet: pas en server "
+                                          "verschillen. Controleer het saldo."));
     EXPECT_TRUE(host.statusRed);
 }
 
