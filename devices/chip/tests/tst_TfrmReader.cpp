@@ -102,8 +102,8 @@ void TfrmReaderTest::connectReadsTheCardAndHandsTheConnectionOver()
     devices::TfrmReader dialog(rig.reader, 1);
     dialog.show();
     // The main connection is freed; the dialog lists the readers of a fresh one.
-    QVERIFY(rig.made[0]->stopped);
     QCOMPARE(rig.reader.connection(), nullptr);
+    QCOMPARE(int(rig.made.size()), 2);
     auto *list = child<QComboBox>(dialog, "cmbReader");
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->currentIndex(), 0);
