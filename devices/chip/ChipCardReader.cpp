@@ -305,7 +305,13 @@ void ChipCardReader::cardInvalid()
 void ChipCardReader::error(long code)
 {
     protocol::Trace("PCSC error " + std::to_string(code));
-    release();
+    // The connection is the sender of this event: it goes once the event is over.
+    m_TimerPCSC->stop();
+    if (ChipConnection *failed = m_connection.release()) {
+        failed->disconnect(this);
+        failed->stop();
+        failed->deleteLater();
+    }
     if (code == kNoReadersAvailable)
         m_TimerPCSC->start();
 }
