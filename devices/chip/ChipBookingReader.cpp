@@ -12,14 +12,7 @@ bool ChipBookingReader::connect()
 
 std::optional<std::string> ChipBookingReader::transmit(std::string_view command)
 {
-    ChipConnection *c = m_reader ? m_reader->connection() : nullptr;
-    const std::optional<ChipBytes> bytes = bytesFromHex(command);
-    if (!c || !bytes)
-        return std::nullopt;
-    const std::optional<ChipBytes> response = c->transmit(*bytes);
-    if (!response)
-        return std::nullopt;
-    return hexFromBytes(*response);
+    return transmitHex(m_reader ? m_reader->connection() : nullptr, command);
 }
 
 } // namespace devices

@@ -42,6 +42,17 @@ QString chipNumberText(long long number)
 
 } // namespace
 
+std::optional<std::string> transmitHex(ChipConnection *connection, std::string_view command)
+{
+    const std::optional<ChipBytes> bytes = bytesFromHex(command);
+    if (!connection || !bytes)
+        return std::nullopt;
+    const std::optional<ChipBytes> response = connection->transmit(*bytes);
+    if (!response)
+        return std::nullopt;
+    return hexFromBytes(*response);
+}
+
 ChipCardReader::ChipCardReader(ChipReaderHost &host, ConnectionFactory factory, SecurityCode securityCode,
                                QObject *parent)
     : QObject(parent), m_host(host), m_factory(std::move(factory)), m_securityCode(std::move(securityCode))
@@ -111,13 +122,7 @@ void ChipCardReader::adopt(std::unique_ptr<ChipConnection> connection)
 std::optional<std::string> ChipCardReader::transmit(std::string_view command)
 {
     protocol::Trace("Execute PCSC: " + tracedCommand(command));
-    const std::optional<ChipBytes> bytes = bytesFromHex(command);
-    if (!m_connection || !bytes)
-        return std::nullopt;
-    const std::optional<ChipBytes> response = m_connection->transmit(*bytes);
-    if (!response)
-        return std::nullopt;
-    return hexFromBytes(*response);
+    return transmitHex(m_connection.get(), command);
 }
 
 void ChipCardReader::refuse(const QString &t)

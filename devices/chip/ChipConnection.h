@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace devices {
 
@@ -41,6 +43,10 @@ Q_SIGNALS:
     void cardInvalid();
     void error(long code);
 };
+
+// A command as hexadecimal text and its response as upper-case hexadecimal; nothing when there is
+// no connection, the text is not hex or the command could not be sent.
+std::optional<std::string> transmitHex(ChipConnection *connection, std::string_view command);
 
 // PC/SC's "no readers available" (the watch asks to start again a second later).
 inline constexpr long kNoReadersAvailable = 0x8010002EL;

@@ -6,57 +6,13 @@
 namespace devices {
 namespace {
 
-ChipProjectRule foreignNumbers()
-{
-    ChipProjectRule r;
-    r.foreignCardNumbers = true;
-    return r;
-}
-
-ChipProjectRule legacyLayout()
-{
-    ChipProjectRule r;
-    r.legacyLayout = true;
-    return r;
-}
-
-ChipProjectRule barcodeCardsOnly()
-{
-    ChipProjectRule r;
-    r.invalidUpTo = 100000;
-    return r;
-}
-
-ChipProjectRule remapped()
-{
-    ChipProjectRule r;
-    r.remapFrom = 100001;
-    r.remapTo = 101000;
-    r.remapBy = 90000;
-    return r;
-}
-
-ChipProjectRule balanceOnChip()
-{
-    ChipProjectRule r;
-    r.balanceOnChip = true;
-    return r;
-}
-
-ChipProjectRule conversion()
-{
-    ChipProjectRule r;
-    r.conversionOrganisation = 24;
-    return r;
-}
-
 const std::array<std::pair<std::string_view, ChipProjectRule>, 6> kRules{{
-    {"900405", foreignNumbers()},
-    {"080202", legacyLayout()},
-    {"900406", barcodeCardsOnly()},
-    {"880428", remapped()},
-    {"090130", balanceOnChip()},
-    {"060130", conversion()},
+    {"900405", {.foreignCardNumbers = true}},
+    {"080202", {.legacyLayout = true}},
+    {"900406", {.invalidUpTo = 100000}},
+    {"880428", {.remapFrom = 100001, .remapTo = 101000, .remapBy = 90000}},
+    {"090130", {.balanceOnChip = true}},
+    {"060130", {.conversionOrganisation = 24}},
 }};
 
 } // namespace
