@@ -196,12 +196,9 @@ TEST_F(ChipReaderTest, ProjectExceptions)
         host.status.clear();
         host.settings.projectCode = c.terminalProject;
         reader->insert(c.image.bytes());
-        if (c.lookup)
-            EXPECT_EQ(host.lookups, std::vector<Lookup>{*c.lookup}) << c.terminalProject;
-        else
-            EXPECT_TRUE(host.lookups.empty()) << c.terminalProject;
-        if (c.status)
-            EXPECT_EQ(host.status, QString::fromUtf16(c.status)) << c.terminalProject;
+        const std::vector<Lookup> expected = c.lookup ? std::vector<Lookup>{*c.lookup} : std::vector<Lookup>{};
+        EXPECT_EQ(host.lookups, expected) << c.terminalProject;
+        EXPECT_EQ(host.status, c.status ? QString::fromUtf16(c.status) : QString()) << c.terminalProject;
         reader->remove();
     }
 }
