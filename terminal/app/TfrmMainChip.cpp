@@ -71,10 +71,16 @@ public:
     }
     bool slidAway() const override { return m_w.slideTop() > TfrmMain::kSlideUpNearTop; }
     void slideBack() override { m_w.startSlideUp(); }
+    // A booking that left card and service apart keeps its red warning on the idle screen.
     void cardTakenOut() override
     {
+        const bool keepWarning = m_w.m_transact && m_w.m_transact->lastOutcome().chipMayDiffer
+            && m_w.m_statusColour == TfrmMain::StatusColour::Red;
+        const QString warning = m_w.mainStatus();
         closeOpenDialogs();
         m_w.CardRemoved();
+        if (keepWarning)
+            m_w.setStatus(warning, TfrmMain::StatusColour::Red);
     }
     void lookupCard(const std::string &projectCode, const std::string &cardNumber) override
     {

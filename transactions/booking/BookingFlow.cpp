@@ -115,16 +115,17 @@ bool chipBlockWrittenBack(ChipReader &chip, const std::string &block)
 }
 
 // The service did not book: the chip goes back to its previous block; when it cannot, the status
-// line says that card and service now differ.
-void setChipBack(BookingScreen &screen, ChipReader &chip, const std::optional<std::string> &block, int language)
+// line says that card and service now differ. False then.
+bool setChipBack(BookingScreen &screen, ChipReader &chip, const std::optional<std::string> &block, int language)
 {
     if (!block || chipBlockWrittenBack(chip, *block))
-        return;
+        return true;
     protocol::Trace("Chip balance block not written back");
     const QString shown = screen.mainStatus();
     const QString notice = bookingtexts::kChipNotSetBack.pick(language);
     screen.setMainStatus(shown.isEmpty() ? notice : shown + u' ' + notice, true);
     screen.setPanelStatus(screen.mainStatus());
+    return false;
 }
 
 void writeDevelopmentTrace(const std::string &path, const std::string &stampedBlock)
@@ -204,7 +205,9 @@ BookingOutcome outcomeUnknown(BookingScreen &screen, const std::string &why, con
     refuse(screen, text);
     screen.setCommit(CommitState::DisabledShown);
     screen.lockUntilNextLookup(!s.CamScanner);
-    return ended(BookingOutcome::End::OutcomeUnknown, value);
+    BookingOutcome o = ended(BookingOutcome::End::OutcomeUnknown, value);
+    o.chipMayDiffer = chipWritten;
+    return o;
 }
 
 } // namespace
@@ -444,7 +447,7 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     } catch (const protocol::ServiceError &error) {
         if (error.kind() == protocol::ServiceError::Kind::NotSent && !anythingSent) {
             BookingOutcome notBooked = notSent(screen, error, language, value);
-            setChipBack(screen, *ports.chip, chipBefore, language);
+            notBooked.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
             return notBooked;
         }
         return outcomeUnknown(screen, error.what(), s, language, value, chipWritten);
@@ -458,7 +461,7 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
             screen.setMainStatus(twoTransactionsStatus(language), true);
             ports.dialogs->message(twoTransactionsMessage(card.cardNumber, language));
             playDialog();
-            setChipBack(screen, *ports.chip, chipBefore, language);
+            outcome.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
             outcome.end = End::Stopped;
             return outcome;
         }
@@ -520,7 +523,7 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     }
     // Refused: the service booked nothing, so the chip goes back.
     if (!reply.success)
-        setChipBack(screen, *ports.chip, chipBefore, language);
+        outcome.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
 
     const bool registeredLoyalty = card.customerId != 0 && card.cardType == 1;
     screen.finishBooking(s.hidenawdata && registeredLoyalty, restartCardInput);

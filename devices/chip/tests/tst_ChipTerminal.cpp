@@ -163,6 +163,7 @@ private Q_SLOTS:
     void wrongCodeShowsTheTextAndCostsOneTry();
     void bookingThatCannotBeSentSetsTheChipBack();
     void cardPulledDuringTheWriteSendsNothing();
+    void cardPulledBeforeItCouldBeSetBackKeepsTheWarning();
 
 private:
     TfrmMain &start();
@@ -231,7 +232,7 @@ void ChipTerminalTest::insertedCardIsLookedUpBookedAndAgreesWithTheService()
 
 void ChipTerminalTest::renewalDueBooksTheFeeOnce()
 {
-    TfrmMain &window = start();
+    start();
     TPDialog::setNextAnswer(1); // the information dialog of the renewal
     EmulatedCard card(chipCard("330002", "010118"), kCode); // expired 01-01-2024
     waitForCard(330002);
@@ -278,6 +279,25 @@ void ChipTerminalTest::cardPulledDuringTheWriteSendsNothing()
     QCOMPARE(serviceBookings(*m_central, 330001), 0);
     QCOMPARE(status(), QStringLiteral("Error writing data"));
     QTRY_VERIFY_WITH_TIMEOUT(!window.chipReader()->chipPresent(), kCardWaitMs);
+}
+
+void ChipTerminalTest::cardPulledBeforeItCouldBeSetBackKeepsTheWarning()
+{
+    TfrmMain &window = start();
+    EmulatedCard card(chipCard("330001", "1F0C63"), kCode);
+    waitForCard(330001);
+    card.send("pull-on FFD60027 1"); // the booking's write goes through, the write back does not
+    QTRY_COMPARE_WITH_TIMEOUT(card.pullOn(), std::string("FFD60027"), kCardWaitMs);
+    m_central->stop();
+    window.transactionForm()->bookPreset(true, 40);
+    QCOMPARE(card.memory().balance(), 640);
+    const QString warning = status();
+    QVERIFY2(warning.endsWith(QStringLiteral("The card could not be set back: card and server differ. Check the balance.")),
+             qPrintable(warning));
+    // Taken out: the screen goes back to idle and the warning stays.
+    QTRY_VERIFY_WITH_TIMEOUT(!window.chipReader()->chipPresent(), kCardWaitMs);
+    QCOMPARE(window.cardLookup()->card().CardNumber, 0);
+    QCOMPARE(status(), warning);
 }
 
 QTEST_MAIN(ChipTerminalTest)

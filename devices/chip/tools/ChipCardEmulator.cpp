@@ -7,7 +7,8 @@
 // (0 power off, 1 power on, 2 reset, 4 send the ATR); every other message is a command.
 // Closing the socket pulls the card out. Lines on the control FIFO:
 //   out            pull the card out          in       put it back
-//   pull-on HEX    pull it out when a command beginning with HEX arrives (once)
+//   pull-on HEX [N] pull it out when a command beginning with HEX arrives, after letting N such
+//                  commands through (once)
 //   quit
 // The dump file holds the memory as hex, the tries left and the waiting pull-on prefix ("-"),
 // rewritten after every command and control line.
@@ -136,6 +137,7 @@ int main(int argc, char **argv)
     }
     devices::MemoryCardModel card(*image, {(*code)[0], (*code)[1], (*code)[2]});
     std::string pullOn;
+    int pullOnSkip = 0;
     writeDump(options->dump, card, pullOn);
 
     const int control = options->control.empty() ? -1 : ::open(options->control.c_str(), O_RDWR | O_NONBLOCK);
@@ -168,7 +170,9 @@ int main(int argc, char **argv)
                 } else if (controlLine == "in") {
                     inserted = true;
                 } else if (controlLine.rfind("pull-on ", 0) == 0) {
-                    pullOn = controlLine.substr(8);
+                    std::istringstream words(controlLine.substr(8));
+                    pullOnSkip = 0;
+                    words >> pullOn >> pullOnSkip;
                     writeDump(options->dump, card, pullOn);
                 }
                 if (controlLine == "quit")
@@ -197,7 +201,7 @@ int main(int argc, char **argv)
                 card.reset();
             continue;
         }
-        if (!pullOn.empty() && devices::hexFromBytes(message).rfind(pullOn, 0) == 0) {
+        if (!pullOn.empty() && devices::hexFromBytes(message).rfind(pullOn, 0) == 0 && pullOnSkip-- == 0) {
             pullOn.clear();
             writeDump(options->dump, card, pullOn);
             inserted = false;

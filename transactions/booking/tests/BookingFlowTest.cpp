@@ -648,11 +648,14 @@ TEST_F(ChipBookingTest, ChipFollowsTheServiceOutcome)
         onReader.card = devices::MemoryCardModel(image(), {0xA1, 0xB2, 0xC3});
         transport.answers = {c.answer};
         screen.main.clear();
-        EXPECT_EQ(book().end, c.end) << c.name;
+        const BookingOutcome outcome = book();
+        EXPECT_EQ(outcome.end, c.end) << c.name;
+        EXPECT_EQ(outcome.chipMayDiffer, c.chipNotice) << c.name;
         EXPECT_EQ(onReader.memory().balance(), c.chipBalance) << c.name;
         EXPECT_TRUE(onReader.memory().consistent) << c.name;
-        if (c.chipBalance == 1250)
+        if (c.chipBalance == 1250) {
             EXPECT_EQ(onReader.card.memory(), devices::MemoryCardModel(image(), {}).memory()) << c.name;
+        }
         EXPECT_TRUE(screen.main.startsWith(QString::fromLatin1(c.statusStart))) << c.name << ": "
                                                                                 << screen.main.toStdString();
         EXPECT_EQ(screen.main.contains(chipWrittenText(1)), c.chipNotice) << c.name;
@@ -686,7 +689,7 @@ TEST_F(ChipBookingTest, CardPulledOutAtEachStep)
     onReader.pullOn.clear();
     transport.duringPost = [this] { onReader.present = false; };
     transport.answers = {std::string("ERROR=300")};
-    book();
+    EXPECT_TRUE(book().chipMayDiffer);
     EXPECT_EQ(screen.main, QStringLiteral("Incorrect balance or connection error The card could not be set back: card "
                                           "and server differ. Check the balance."));
     EXPECT_TRUE(screen.red);
