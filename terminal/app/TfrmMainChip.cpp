@@ -5,9 +5,11 @@
 
 #include <ChipBookingReader.h>
 #include <ChipCardReader.h>
+#include <ChipProjectRules.h>
 #include <ChipReaderTexts.h>
 #include <PcscLiteConnection.h>
 #include <TfrmReader.h>
+#include <ReplyList.h>
 #include <TfrmTransact.h>
 
 #include <dialogs/ShowVeiled.h>
@@ -82,10 +84,18 @@ public:
         if (keepWarning)
             m_w.setStatus(warning, TfrmMain::StatusColour::Red);
     }
+    // On chip-balance terminals the form books from the balance on the chip.
     void lookupCard(const std::string &projectCode, const std::string &cardNumber) override
     {
-        if (m_w.m_flow)
-            m_w.m_flow->LookupCard(projectCode, cardNumber);
+        if (!m_w.m_flow)
+            return;
+        m_w.m_flow->LookupCard(projectCode, cardNumber);
+        const devices::ChipCardReader *reader = m_w.m_chipReader.get();
+        const bool balanceOnChip =
+            m_w.m_settings.club2control || devices::chipProjectRule(m_w.m_settings.ProjectCode).balanceOnChip;
+        if (balanceOnChip && reader && reader->chipPresent() && m_w.m_transact
+            && m_w.m_transact->card().cardNumber == protocol::toIntDefault(cardNumber, -1))
+            m_w.m_transact->setChipBalance(reader->chipBalance());
     }
     devices::FeeBooking bookRenewalFee(const devices::RenewalFee &fee) override
     {

@@ -218,6 +218,8 @@ void ChipTerminalTest::insertedCardIsLookedUpBookedAndAgreesWithTheService()
     waitForCard(330001);
     QVERIFY(window.chipReader()->chipPresent());
     QCOMPARE(window.chipReader()->chipBalance(), 600);
+    QCOMPARE(window.transactionForm()->card().chipCardState, 1); // booked from the chip's balance
+    QCOMPARE(window.transactionForm()->card().balance, 600);
 
     const auto outcome = window.transactionForm()->bookPreset(true, 40);
     QVERIFY(outcome.reply.success);
