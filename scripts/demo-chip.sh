@@ -65,7 +65,9 @@ chip_walk() {
   shot "$name-03-booked-on-chip-and-service"
   chip_card_out
   shot "$name-04-card-pulled-out"
-  chip_image 330002 010118 "$DEMO_DIR/chip-expired.hex"  # expired 01-01-2024
+  # Expired two weeks ago: renewed for a year from its expiry day.
+  chip_image 330002 "$(printf '%02X%02X%02X' $((10#$(date -d '-14 days' +%d))) $((10#$(date -d '-14 days' +%m))) \
+    $((10#$(date -d '-14 days' +%y))))" "$DEMO_DIR/chip-expired.hex"
   chip_card_in "$DEMO_DIR/chip-expired.hex"
   shot "$name-05-membership-renewed"
   xdotool key Return
