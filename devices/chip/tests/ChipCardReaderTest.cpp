@@ -1,6 +1,7 @@
 #include "ChipImage.h"
 #include "FakeChipConnection.h"
 
+#include <ChipBookingReader.h>
 #include <ChipCardReader.h>
 #include <ChipCommands.h>
 #include <Trace.h>
@@ -371,6 +372,21 @@ TEST_F(ChipReaderTest, NoReadersErrorStartsAgainLater)
     Q_EMIT reader->error(0x80100017L); // reader unavailable: freed, not restarted
     EXPECT_EQ(chip->connection(), nullptr);
     EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(ChipReaderTest, BookSeesTheReaderWhetherOrNotACardIsIn)
+{
+    ChipBookingReader book(chip.get());
+    EXPECT_TRUE(book.connect()); // no card: the chip steps fail at the card
+    EXPECT_FALSE(book.transmit(kReadMemory));
+    reader->insert(card().bytes());
+    EXPECT_TRUE(book.connect());
+    EXPECT_EQ(book.transmit(presentCodeCommand("A1B2C3")), "9000");
+
+    reader->chosen = -1;
+    EXPECT_FALSE(book.connect()); // no reader chosen: no chip steps
+    chip->release();
+    EXPECT_FALSE(book.connect());
 }
 
 TEST_F(ChipReaderTest, TraceMasksTheSecurityCode)
