@@ -51,6 +51,16 @@ std::vector<DemoProject> demoProjects()
           {"SW_CANREUSEGIFTCARD", "1"}, {"SW_GIFTCARDVALIDDAYS", "365"}, {"cardreadertype", "2"},
           {"EXTRA1TYPE", "0"}, {"EXTRA2TYPE", "0"}, {"EXTRA3TYPE", "0"}, {"EXTRA4TYPE", "0"}, {"EXTRA5TYPE", "0"},
           {"EXTRA6TYPE", "0"}, {"EXTRA7TYPE", "0"}, {"EXTRA8TYPE", "0"}}},
+        // Chip cards that carry their balance and a yearly membership fee of 250 points.
+        {"220300", "Demo Chipshop", ServiceRules{}, "SHOP00003",
+         {{"GIFTCARDORGREQ", "0"}, {"LanguageId", "1"}, {"CurrencyDisplay", "0"}, {"inputtype", "0"},
+          {"showcompanies", "0"}, {"Name", "Demo Chipshop"}, {"issingleorg", "1"}, {"terminalmaxpositive", "-1"},
+          {"terminalmaxnegative", "-1"}, {"SW_showtotalspent", "0"}, {"rewardtype", "1"}, {"pointsperunit", "1"},
+          {"organizationid", "1"}, {"SW_LINKCUST", "0"}, {"SW_AUTHORTYPECUST", "2"}, {"rewardunit", "100"},
+          {"requiredbalance", "0"}, {"allowedunregtrans", "-1"}, {"SW_Login", "0"}, {"thermalprinter", "0"},
+          {"club2control", "1"}, {"CONTRIBUTION", "250"}, {"cardreadertype", "1"}, {"globalhook", "0"},
+          {"EXTRA1TYPE", "0"}, {"EXTRA2TYPE", "0"}, {"EXTRA3TYPE", "0"}, {"EXTRA4TYPE", "0"}, {"EXTRA5TYPE", "0"},
+          {"EXTRA6TYPE", "0"}, {"EXTRA7TYPE", "0"}, {"EXTRA8TYPE", "0"}}},
     };
 }
 
@@ -202,6 +212,11 @@ void addDemoCards(Store &store, const std::string &today)
     addDemoCard(store, {200003, "220200", "2202000003", kGiftCard, 3, 0, 0, 0, 0}, {.expiryInDays = 365}, today);
     addDemoCard(store, {200004, "220200", "2202000004", kGiftCard, 3, 0, 5000, 1, 0}, {.expiryInDays = 365}, today);
     addDemoCard(store, {200005, "220200", "2202000005", kLoyaltyCard, 3, 8, 300, 2, 3000}, {}, today);
+
+    // The chip shop's cards hold the same balance on the chip (the demo's chip images).
+    addDemoCard(store, {330001, "220300", "2203000001", kLoyaltyCard, 1, 0, 600, 3, 0}, {}, today);
+    addDemoCard(store, {330002, "220300", "2203000002", kLoyaltyCard, 1, 0, 600, 3, 0}, {}, today);
+    addDemoCard(store, {330003, "220300", "2203000003", kLoyaltyCard, 1, 0, 0, 0, 0}, {}, today);
 }
 
 // Employees who log in at the demo terminals (README.md lists their PINs). Fewer hash rounds

@@ -51,8 +51,14 @@ class PrinterCatalog;
 class TfrmThermalPrinter;
 } // namespace devices
 
+namespace devices {
+class ChipCardReader;
+class ChipConnection;
+} // namespace devices
+
 namespace transactions {
 class BookingJournal;
+class ChipReader;
 class JournalNotices;
 class TfrmTransact;
 } // namespace transactions
@@ -75,6 +81,7 @@ class GiftCardPanel;
 class OnScreenKeyboard;
 class ReceiptHandOverAdapter;
 class SpecialPanel;
+class MainWindowChipHost;
 class TfrmMain;
 class VehiclePanel;
 
@@ -105,6 +112,8 @@ struct MainWindowEnvironment {
     std::shared_ptr<devices::CommandRunner> printCommands;
     // The keyboard hook; libKeyboardHook.so beside the program when empty.
     std::shared_ptr<devices::input::KeyboardHookDevice> keyboardHook;
+    // The chip reader's PC/SC connections; pcsc-lite when empty.
+    std::function<std::unique_ptr<devices::ChipConnection>()> chipConnection;
 };
 
 // The terminal's main window ("frmMain"). It covers the work area of one monitor; while no
@@ -277,6 +286,10 @@ public:
     std::optional<QString> scanCard(const QString &caption, bool secondTestCode = false);
     // Scanned codes that are no card: the voucher feature's check and screen.
     void setVoucherHandling(std::shared_ptr<devices::input::VoucherHandling> vouchers);
+    // --- Chip-card mode (TfrmMainChip.cpp): the reader starts at the end of start-up and on the
+    // switch to chip mode.
+    void startChipReader();
+    devices::ChipCardReader *chipReader();
 
 Q_SIGNALS:
     // Card text from the hidden input field: after Enter or the key-input gap.
@@ -369,6 +382,12 @@ private:
     bool escapeClearsAmount();
     // Money in cents as the screen writes it at the moment of the call.
     transactions::FormatAmountFn moneyFormat();
+
+    // Book's chip reader over the window's reader connection (TfrmMainChip.cpp).
+    using ChipSecurityCodeFn = std::function<std::string(std::string_view projectCode)>;
+    std::shared_ptr<transactions::ChipReader> chipBookingReader(ChipSecurityCodeFn securityCode);
+    void readerButtonClicked();
+    friend class MainWindowChipHost;
 
     // The booking journal (TfrmMainJournal.cpp), opened with the transaction form.
     std::shared_ptr<transactions::BookingJournal> openBookingJournal();
@@ -482,6 +501,12 @@ private:
     std::optional<QString> m_transactionHeader;
     QString m_requestedPhoto;
     StatusColour m_statusColour = StatusColour::Navy;
+
+    // The chip reader uses its host: the host is declared first and outlives it.
+    std::shared_ptr<MainWindowChipHost> m_chipHost; // shared: complete where it is made
+    std::shared_ptr<devices::ChipCardReader> m_chipReader;
+    ChipSecurityCodeFn m_chipSecurityCode;
+    QToolButton *m_btnReader = nullptr;
 
     QTimer *m_tmrStart = nullptr;
     QTimer *m_tmrBlend = nullptr;

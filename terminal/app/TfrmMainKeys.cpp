@@ -42,6 +42,11 @@ void TfrmMain::buildKeyInput()
                                                   m_flow ? m_flow->barcodes() : BarcodeHelper({}, {}), *m_vouchers));
     });
     connect(this, &TfrmMain::programEnding, this, [this] { m_keyInput->stopHook(); });
+    // The card-type switch to chip mode starts the chip card reader.
+    connect(this, &TfrmMain::cardReaderModeSwitched, this, [this](bool chipMode) {
+        if (chipMode)
+            startChipReader();
+    });
 }
 
 void TfrmMain::configureKeyInput()

@@ -164,8 +164,11 @@ void TfrmMain::startupStage2()
         m_imgBrand2->fadeIn();
     fadeInLogo();
 
-    // The keyboard hook and the hidden field; the chip-card reader starts on startupFinished.
+    // The keyboard hook and the hidden field; the chip-card reader when cards are not read as keys
+    // and the camera reader is not in use.
     startCardInput();
+    if (!keyboardMode() && !m_settings.CamScanner)
+        startChipReader();
     Q_EMIT startupFinished();
 }
 

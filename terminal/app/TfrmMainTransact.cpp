@@ -112,6 +112,7 @@ void TfrmMain::buildTransactionForm(const StartupOutcome &outcome)
     env.chipSecurityCode = [file = deployment.file](std::string_view projectCode) {
         return chipSecurityCode(file, projectCode);
     };
+    env.chip = chipBookingReader(env.chipSecurityCode);
     env.developmentTraceFile = developmentTraceFile();
 
     // Created after the card panels: their controls come first when the window is searched by name.

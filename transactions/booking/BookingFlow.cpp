@@ -2,11 +2,11 @@
 
 #include "BookingConversions.h"
 #include "BookingMessages.h"
-#include "ChipBookingRecord.h"
 #include "ConfirmAmount.h"
 #include "ProjectDeviations.h"
 #include "VisitResult.h"
 
+#include <ChipBookingRecord.h>
 #include <CodePage.h>
 #include <MainLoopRules.h>
 #include <ServiceClient.h>
@@ -15,6 +15,7 @@
 #include <TerminalSettings.h>
 #include <TokenForms.h>
 #include <Trace.h>
+#include <UncheckedBookings.h>
 
 #include <fstream>
 #include <CardTypes.h>
@@ -28,6 +29,7 @@ using protocol::kMasterCard;
 constexpr long long kPlainResultCards = 99999; // linked-card project: results as plain integers
 constexpr int kBookedBeepHz = 3000;
 constexpr int kBookedBeepMs = 5;
+constexpr int kAutomaticChipBooking = -1; // the chip card state of a booking the chip already carries
 
 protocol::Timestamp timestampOf(const QDateTime &moment)
 {
@@ -69,28 +71,61 @@ bool chipPrecheckApplies(const terminal::TerminalSettings &s, const ProjectDevia
 
 bool chipWriteApplies(const terminal::TerminalSettings &s, const ProjectDeviations &d, const BookingCard &card)
 {
+    // The membership renewal's fee: the card-inserted sequence has written the chip already.
     return s.club2control && !s.isEntrance() && card.cardType != kMasterCard && card.previousCardType != kMasterCard
-        && !d.noChipWrite && !card.masterCardLookup;
+        && !d.noChipWrite && !card.masterCardLookup && card.chipCardState != kAutomaticChipBooking;
 }
 
 std::string securityCodeCommand(const BookingPorts &ports, const terminal::TerminalSettings &s)
 {
     const std::string code = ports.chipSecurityCode ? ports.chipSecurityCode(s.ProjectCode) : std::string();
-    protocol::Trace("Execute PCSC: " + std::string(kPresentSecurityCode) + std::string(code.size(), '*'));
-    return std::string(kPresentSecurityCode) + code;
+    const std::string command = devices::presentCodeCommand(code);
+    protocol::Trace("Execute PCSC: " + devices::tracedCommand(command));
+    return command;
 }
 
 std::string transmitted(ChipReader &chip, const std::string &command)
 {
-    return normalisedResponse(chip.transmit(command).value_or(std::string()));
+    return devices::normalisedResponse(chip.transmit(command).value_or(std::string()));
 }
 
 // Chip pre-check: the card must accept the security code ("9000", read without its zeros).
 bool chipAcceptsCode(const BookingPorts &ports, const terminal::TerminalSettings &s)
 {
-    std::string response = transmitted(*ports.chip, securityCodeCommand(ports, s));
-    std::erase(response, '0');
-    return response == "9";
+    return devices::codeAccepted(transmitted(*ports.chip, securityCodeCommand(ports, s)));
+}
+
+// The chip's balance block as it was before the booking's write, to be written back when the
+// service does not book. Nothing when it cannot be read.
+std::optional<std::string> chipBlockBefore(ChipReader &chip, std::size_t length)
+{
+    const std::string response = transmitted(chip, devices::readCommand(devices::chipaddress::kBlockStart, length));
+    const std::size_t dataDigits = 2 * length;
+    if (response.size() != dataDigits + devices::kStatusSuccess.size() || !devices::succeeded(response))
+        return std::nullopt;
+    return response.substr(0, dataDigits);
+}
+
+// Writes the block back; false when the chip did not take it (pulled out, refused).
+bool chipBlockWrittenBack(ChipReader &chip, const std::string &block)
+{
+    const std::optional<devices::ChipBytes> bytes = devices::bytesFromHex(block);
+    return bytes && devices::succeeded(
+        transmitted(chip, devices::writeCommand(devices::chipaddress::kBlockStart, *bytes)));
+}
+
+// The service did not book: the chip goes back to its previous block; when it cannot, the status
+// line says that card and service now differ. False then.
+bool setChipBack(BookingScreen &screen, ChipReader &chip, const std::optional<std::string> &block, int language)
+{
+    if (!block || chipBlockWrittenBack(chip, *block))
+        return true;
+    protocol::Trace("Chip balance block not written back");
+    const QString shown = screen.mainStatus();
+    const QString notice = bookingtexts::kChipNotSetBack.pick(language);
+    screen.setMainStatus(shown.isEmpty() ? notice : shown + u' ' + notice, true);
+    screen.setPanelStatus(screen.mainStatus());
+    return false;
 }
 
 void writeDevelopmentTrace(const std::string &path, const std::string &stampedBlock)
@@ -102,10 +137,11 @@ void writeDevelopmentTrace(const std::string &path, const std::string &stampedBl
 }
 
 // The journal's view of one request: no token, no block, nothing secret.
-JournalBooking journalBooking(const BookingFields &f, bool visit, bool valueInCents, const QDateTime &now)
+JournalBooking journalBooking(const BookingFields &f, bool visit, bool valueInCents, const QDateTime &now,
+                              bool chipWritten = false)
 {
     const JournalKind kind = visit ? JournalKind::Visit : (f.add ? JournalKind::Add : JournalKind::Subtract);
-    return {f.cardNumber, f.projectCode, kind, f.value, valueInCents, now};
+    return {f.cardNumber, f.projectCode, kind, f.value, valueInCents, now, chipWritten};
 }
 
 // A reply that is neither a success nor a refusal leaves the outcome unknown, here as in Book.
@@ -157,14 +193,21 @@ BookingOutcome notSent(BookingScreen &screen, const protocol::ServiceError &erro
 
 // The request left but no usable reply came: the service may have booked it. Nothing is resent;
 // the panel stays locked until the card is looked up again, which shows the real balance.
+// A chip written before sending stays as written: the staff are told that card and service may
+// differ until the balance is checked.
 BookingOutcome outcomeUnknown(BookingScreen &screen, const std::string &why, const terminal::TerminalSettings &s,
-                              int language, long long value)
+                              int language, long long value, bool chipWritten = false)
 {
     protocol::Trace("Booking outcome unknown: " + why);
-    refuse(screen, bookingtexts::kOutcomeUnknown.pick(language));
+    QString text = bookingtexts::kOutcomeUnknown.pick(language);
+    if (chipWritten)
+        text += u' ' + chipWrittenText(language);
+    refuse(screen, text);
     screen.setCommit(CommitState::DisabledShown);
     screen.lockUntilNextLookup(!s.CamScanner);
-    return ended(BookingOutcome::End::OutcomeUnknown, value);
+    BookingOutcome o = ended(BookingOutcome::End::OutcomeUnknown, value);
+    o.chipMayDiffer = chipWritten;
+    return o;
 }
 
 } // namespace
@@ -363,9 +406,12 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     const std::string stamped = protocol::bookingStampedBlock(*ports.scrambler, stamp, bookingBlock(fields));
     writeDevelopmentTrace(ports.developmentTraceFile, stamped);
 
+    // The chip is written before the request leaves; its previous block is kept to be written
+    // back when the service does not book.
+    std::optional<std::string> chipBefore;
     if (chipWriteApplies(s, d, card) && ports.chip->connect()) {
         const std::string response = transmitted(*ports.chip, securityCodeCommand(ports, s));
-        if (response != kChipSuccess) {
+        if (response != devices::kStatusSuccess) {
             screen.setMainStatus(securityCodeRefusal(QString::fromStdString(response), language), true);
             screen.setPanelStatus(screen.mainStatus());
             return ended(End::Stopped, value, sponsorShare);
@@ -373,16 +419,20 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
         long long chipValue = value;
         if (d.pelicanBonus && r.add)
             chipValue += r.bonusA != 0 ? 1 : (r.bonusB != 0 ? 5 : 0);
-        ChipBookingValues record{r.add,          card.cardNumber,
-                                 card.balance,   card.balance + (r.add ? chipValue : -chipValue),
-                                 s.ProjectCode,  chipValue,
-                                 card.cardType == kGiftCard, s.CONTRIBUTION};
-        if (transmitted(*ports.chip, chipWriteCommand(chipBookingRecord(record))) != kChipSuccess) {
+        devices::ChipBookingValues record{r.add,          card.cardNumber,
+                                          card.balance,   card.balance + (r.add ? chipValue : -chipValue),
+                                          s.ProjectCode,  chipValue,
+                                          card.cardType == kGiftCard, s.CONTRIBUTION};
+        const std::string block = devices::chipBookingRecord(record);
+        chipBefore = chipBlockBefore(*ports.chip, block.size() / 2 + 1);
+        if (!chipBefore
+            || transmitted(*ports.chip, devices::chipWriteCommand(block)) != devices::kStatusSuccess) {
             screen.setMainStatus(chipWriteError(language), true);
             screen.setPanelStatus(screen.mainStatus());
             return ended(End::Stopped, value, sponsorShare);
         }
     }
+    const bool chipWritten = chipBefore.has_value();
 
     BookingOutcome outcome = ended(End::Replied, value, sponsorShare);
     bool anythingSent = false;
@@ -392,12 +442,15 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
                           journalBooking(*linked, s.isEntrance(), false, now), d.barReply);
             anythingSent = true;
         }
-        outcome.reply = sendJournaled(ports, path + stamped, journalBooking(fields, s.isEntrance(), valueInCents, now),
-                                      d.barReply);
+        outcome.reply = sendJournaled(
+            ports, path + stamped, journalBooking(fields, s.isEntrance(), valueInCents, now, chipWritten), d.barReply);
     } catch (const protocol::ServiceError &error) {
-        if (error.kind() == protocol::ServiceError::Kind::NotSent && !anythingSent)
-            return notSent(screen, error, language, value);
-        return outcomeUnknown(screen, error.what(), s, language, value);
+        if (error.kind() == protocol::ServiceError::Kind::NotSent && !anythingSent) {
+            BookingOutcome notBooked = notSent(screen, error, language, value);
+            notBooked.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
+            return notBooked;
+        }
+        return outcomeUnknown(screen, error.what(), s, language, value, chipWritten);
     }
     const BookingReply &reply = outcome.reply;
 
@@ -408,6 +461,7 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
             screen.setMainStatus(twoTransactionsStatus(language), true);
             ports.dialogs->message(twoTransactionsMessage(card.cardNumber, language));
             playDialog();
+            outcome.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
             outcome.end = End::Stopped;
             return outcome;
         }
@@ -442,7 +496,8 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     }
 
     if (reply.success && !reply.valuesRead) // the service booked, but what cannot be read
-        return outcomeUnknown(screen, "unreadable success reply: " + reply.text.substr(0, 200), s, language, value);
+        return outcomeUnknown(screen, "unreadable success reply: " + reply.text.substr(0, 200), s, language, value,
+                              chipWritten);
 
     if (reply.success) {
         framework::sounds::beep(kBookedBeepHz, kBookedBeepMs);
@@ -463,8 +518,12 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
             playDialog();
     } else if (!reply.error) {
         // Neither a success nor a refusal: whether the service booked is unknown.
-        return outcomeUnknown(screen, "unreadable reply: " + reply.text.substr(0, 200), s, language, value);
+        return outcomeUnknown(screen, "unreadable reply: " + reply.text.substr(0, 200), s, language, value,
+                              chipWritten);
     }
+    // Refused: the service booked nothing, so the chip goes back.
+    if (!reply.success)
+        outcome.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
 
     const bool registeredLoyalty = card.customerId != 0 && card.cardType == 1;
     screen.finishBooking(s.hidenawdata && registeredLoyalty, restartCardInput);

@@ -76,6 +76,9 @@ struct BookingOutcome {
     BookingReply reply;
     long long value = 0;        // the value sent, after the local conversions
     long long sponsorShare = 0;
+    // The chip holds a booking the service did not make, or may not have made: card and service
+    // may differ until the balance is checked (the status line says so).
+    bool chipMayDiffer = false;
 };
 
 // Everything Book works with. Nothing is owned; all must outlive the call.

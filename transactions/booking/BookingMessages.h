@@ -69,6 +69,12 @@ inline constexpr LanguageTexts kOutcomeUnknown{
      u"Pas de r\u00e9ponse du serveur : le r\u00e9sultat est inconnu. V\u00e9rifiez le solde avant de r\u00e9essayer.",
      u"Nessuna risposta dal server: l'esito \u00e8 sconosciuto. Controllare il saldo prima di riprovare."}};
 
+// A booking that wrote the chip before it was sent, the service did not book it and the chip
+// could not be set back. (An unknown outcome's chip text is the journal's, chipWrittenText.)
+inline constexpr LanguageTexts kChipNotSetBack{
+    {u"De pas kon niet worden teruggezet: pas en server verschillen. Controleer het saldo.",
+     u"The card could not be set back: card and server differ. Check the balance."}};
+
 // Service refusals shown in message dialogs (Dutch only).
 inline constexpr char16_t kTwoVisitsToday[] = u"Er zijn vandaag al 2 bezoeken geregistreerd ofwel was uw laatste "
                                                u"bezoek minder dan een half uur geleden.";

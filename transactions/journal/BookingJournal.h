@@ -29,6 +29,7 @@ struct JournalBooking {
     long long value = 0;
     bool valueInCents = false; // money in cents; points or units otherwise
     QDateTime time;
+    bool chipWritten = false;  // the card's chip was written before the request left
 };
 
 struct JournalEntry {

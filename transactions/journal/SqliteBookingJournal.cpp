@@ -21,7 +21,8 @@ constexpr const char *kSchema = "CREATE TABLE IF NOT EXISTS bookings ("
                                 " in_cents INTEGER NOT NULL,"
                                 " outcome INTEGER NOT NULL,"
                                 " code INTEGER NOT NULL DEFAULT 0,"
-                                " checked INTEGER NOT NULL DEFAULT 0);"
+                                " checked INTEGER NOT NULL DEFAULT 0,"
+                                " chip INTEGER NOT NULL DEFAULT 0);"
                                 "CREATE INDEX IF NOT EXISTS bookings_open ON bookings (outcome, checked);"
                                 "CREATE INDEX IF NOT EXISTS bookings_written ON bookings (written);";
 
@@ -32,8 +33,8 @@ static_assert(static_cast<int>(JournalOutcome::Pending) == 0 && static_cast<int>
 
 // Entries that need nobody's attention any more: a known outcome, or an unknown one checked.
 constexpr std::string_view kSettled = "(outcome IN (1, 2, 3) OR checked = 1)";
-constexpr std::string_view kColumns = "SELECT id, written, project, card, kind, value, in_cents, outcome, code, checked "
-                                      "FROM bookings ";
+constexpr std::string_view kColumns = "SELECT id, written, project, card, kind, value, in_cents, outcome, code, checked, "
+                                      "chip FROM bookings ";
 
 QString timeText(const QDateTime &time)
 {
@@ -53,7 +54,19 @@ JournalEntry entryOf(const storage::Statement &row)
     e.outcome = static_cast<JournalOutcome>(row.integer(7));
     e.code = static_cast<int>(row.integer(8));
     e.checked = row.integer(9) != 0;
+    e.booking.chipWritten = row.integer(10) != 0;
     return e;
+}
+
+// Journals written before the chip column came get it (off for their entries).
+void addChipColumn(storage::Database &db)
+{
+    bool present = false;
+    auto columns = db.prepare("PRAGMA table_info(bookings)");
+    while (columns.step())
+        present = present || columns.text(1) == "chip";
+    if (!present)
+        db.exec("ALTER TABLE bookings ADD COLUMN chip INTEGER NOT NULL DEFAULT 0");
 }
 
 } // namespace
@@ -73,6 +86,7 @@ SqliteBookingJournal::SqliteBookingJournal(const std::filesystem::path &file, co
         // Each entry is on disk before its request leaves.
         db->exec("PRAGMA synchronous = FULL");
         db->exec(kSchema);
+        addChipColumn(*db);
         // Written before a crash and never settled: the request may have reached the service.
         db->exec("UPDATE bookings SET outcome = 4 WHERE outcome = 0");
         m_db = std::move(db);
@@ -92,14 +106,15 @@ std::optional<long long> SqliteBookingJournal::written(const JournalBooking &b)
         return std::nullopt;
     }
     try {
-        m_db->prepare("INSERT INTO bookings (written, project, card, kind, value, in_cents, outcome) "
-                      "VALUES (?, ?, ?, ?, ?, ?, 0)")
+        m_db->prepare("INSERT INTO bookings (written, project, card, kind, value, in_cents, chip, outcome) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, 0)")
             .bind(1, timeText(b.time).toStdString())
             .bind(2, b.projectCode)
             .bind(3, b.cardNumber)
             .bind(4, static_cast<long long>(b.kind))
             .bind(5, b.value)
             .bind(6, b.valueInCents ? 1LL : 0LL)
+            .bind(7, b.chipWritten ? 1LL : 0LL)
             .run();
         const long long id = m_db->lastInsertId();
         try {

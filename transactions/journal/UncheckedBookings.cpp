@@ -19,6 +19,9 @@ constexpr LanguageTexts kVisit{{u"bezoek registreren", u"register a visit"}};
 constexpr LanguageTexts kPoints{{u" punten", u" points"}};
 constexpr LanguageTexts kCheckQuestion{{u"Controleer het saldo van deze pas. Is de boeking gecontroleerd?",
                                         u"Check the balance of this card. Has the booking been checked?"}};
+constexpr LanguageTexts kChipWritten{
+    {u"De chip van de pas is al bijgewerkt: pas en server kunnen verschillen tot het saldo is gecontroleerd.",
+     u"The card's chip has already been written: card and server may differ until the balance is checked."}};
 constexpr LanguageTexts kUnavailable{
     {u"Het boekingsjournaal kan niet worden geschreven. Boekingen gaan door, maar een boeking zonder antwoord "
      u"van de server wordt na een herstart niet opnieuw getoond.",
@@ -47,7 +50,13 @@ QString uncheckedBookingText(const JournalEntry &entry, int language, const Form
     return kNoReply.pick(language) + QString::fromUtf16(kLineBreak) + kCard.pick(language)
         + QString::number(b.cardNumber) + QString::fromUtf16(kSeparator) + whatWasSent(b, language, formatAmount)
         + QString::fromUtf16(kSeparator) + b.time.toString(QStringLiteral("d-M-yyyy hh:mm"))
-        + QString::fromUtf16(kLineBreak) + kCheckQuestion.pick(language);
+        + QString::fromUtf16(kLineBreak) + (b.chipWritten ? chipWrittenText(language) + u' ' : QString())
+        + kCheckQuestion.pick(language);
+}
+
+QString chipWrittenText(int language)
+{
+    return kChipWritten.pick(language);
 }
 
 QString journalUnavailableText(int language)

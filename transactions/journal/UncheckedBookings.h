@@ -18,6 +18,10 @@ class SqliteBookingJournal;
 // for language 0, English for every other language. Money goes through `formatAmount`.
 QString uncheckedBookingText(const JournalEntry &entry, int language, const FormatAmountFn &formatAmount);
 
+// A booking whose outcome is unknown wrote the card's chip before it was sent: card and server
+// may differ until the balance is checked.
+QString chipWrittenText(int language);
+
 // The one-time warning when the journal cannot be opened or written.
 QString journalUnavailableText(int language);
 

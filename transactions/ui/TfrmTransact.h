@@ -89,6 +89,13 @@ public:
     // For callers that book a preset value (project rules, product scanner, bonus dialog, chip
     // renewal): sets the direction and the entered value, then Book.
     BookingOutcome bookPreset(bool add, long long value, int chipCardState = 0);
+    // Chip-balance terminals: the balance read from the inserted chip card is the one Book uses
+    // (chip card state 1, no pre-check).
+    void setChipBalance(long long balance)
+    {
+        m_card.balance = balance;
+        m_card.chipCardState = 1;
+    }
     // The project rules lift the minimum-reward check.
     void setRewardExemption(bool exempt) { m_rewardExemption = exempt; }
     // The Pelican bonus dialog's choice (articles for "1 punt" and "5 punten").

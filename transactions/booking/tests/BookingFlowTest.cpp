@@ -3,8 +3,11 @@
 #include "BookingFlow.h"
 #include "BookingTestSupport.h"
 
+#include <ChipImage.h>
+#include <MemoryCardModel.h>
 #include <ServiceClient.h>
 #include <SqliteBookingJournal.h>
+#include <UncheckedBookings.h>
 #include <TestSupport.h>
 #include <sounds/Sounds.h>
 #include <TerminalSettings.h>
@@ -12,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <unistd.h>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -29,6 +35,8 @@ public:
     std::string post(const std::string &pathAndToken) override
     {
         requests.push_back(pathAndToken);
+        if (duringPost)
+            duringPost();
         if (answers.empty())
             throw protocol::ServiceError(protocol::ServiceError::Kind::NotSent, "nothing queued");
         const Answer answer = answers.front();
@@ -40,6 +48,7 @@ public:
 
     std::deque<Answer> answers;
     std::vector<std::string> requests;
+    std::function<void()> duringPost; // runs while the request is on its way
 };
 
 // The screen's state as Book leaves it.
@@ -551,24 +560,177 @@ TEST_F(BookingFlowTest, ChipCardThatRefusesTheCodeIsNotBooked)
     EXPECT_FALSE(screen.busy);
 }
 
-TEST_F(BookingFlowTest, ChipBalanceTerminalWritesTheNewBalanceBeforeSending)
+// A chip card in the reader: the memory card model behind Book's chip port.
+class CardInReader : public ChipReader {
+public:
+    explicit CardInReader(const devices::ChipBytes &image) : card(image, {0xA1, 0xB2, 0xC3}) {}
+    bool connect() override { return true; }
+    std::optional<std::string> transmit(std::string_view command) override
+    {
+        commands.emplace_back(command);
+        if (!present)
+            return std::nullopt;
+        if (!pullOn.empty() && command.starts_with(pullOn)) {
+            present = false;
+            return std::nullopt;
+        }
+        return devices::hexFromBytes(card.answer(*devices::bytesFromHex(command)));
+    }
+    devices::ChipMemory memory() const
+    {
+        const devices::ChipBytes b(card.memory().begin(), card.memory().begin() + 61);
+        return *devices::parseChipMemory(devices::hexFromBytes(b) + "9000");
+    }
+
+    devices::MemoryCardModel card;
+    bool present = true;
+    std::string pullOn; // pulled out when a command beginning with this arrives
+    std::vector<std::string> commands;
+};
+
+// A chip-balance terminal: 1250 on the chip, 12.34 added as 12 points.
+class ChipBookingTest : public BookingFlowTest {
+protected:
+    ChipBookingTest()
+    {
+        settings.cardreadertype = 1;
+        settings.club2control = true;
+        settings.ProjectCode = "090130";
+        request.card.chipCardState = 1; // balance read from the chip: no pre-check
+        request.enteredValue = 1234;
+        ports.chip = &onReader;
+    }
+    static devices::ChipBytes image()
+    {
+        return devices::testing::ChipImage().block("ED", "100001", "0004E2", "0004D8", "090130", "000A").bytes();
+    }
+    CardInReader onReader{image()};
+};
+
+TEST_F(ChipBookingTest, TheChipIsWrittenBeforeTheRequestLeaves)
 {
-    settings.cardreadertype = 1;
-    settings.club2control = true;
-    settings.ProjectCode = "090130";
-    request.card.chipCardState = 1; // balance read from the chip: no pre-check
-    request.enteredValue = 1234;
-    chip.responses = {"9000", "9000"};
+    long long chipWhileSending = 0;
+    transport.duringPost = [&] { chipWhileSending = onReader.memory().balance(); };
     transport.answers.push_back(std::string("SUCCESS=1262;BOOKED=12"));
     EXPECT_EQ(book().end, BookingOutcome::End::Replied);
-    ASSERT_EQ(chip.commands.size(), 2u);
-    EXPECT_EQ(chip.commands[1], "FFD6002717" "00" "ED" "100001" "0004EE" "0004E2" "090130" "0004EE" "000C" "FF000000");
+    EXPECT_EQ(chipWhileSending, 1262);
+    ASSERT_EQ(onReader.commands.size(), 3u); // code, the block before, the write
+    EXPECT_EQ(onReader.commands[0], "FF20000003A1B2C3");
+    EXPECT_EQ(onReader.commands[1], "FFB0002717");
+    EXPECT_EQ(onReader.commands[2], "FFD6002717" "00" "ED" "100001" "0004EE" "0004E2" "090130" "0004EE" "000C" "FF000000");
+    EXPECT_TRUE(onReader.memory().consistent);
+    EXPECT_EQ(screen.main, QStringLiteral("Transaction completed"));
+}
 
-    chip.responses = {"9000", "6581"};
-    transport.requests.clear();
-    EXPECT_EQ(book().end, BookingOutcome::End::Stopped);
-    EXPECT_EQ(screen.main, QStringLiteral("Error writing data"));
-    EXPECT_TRUE(transport.requests.empty());
+// What the service answers decides whether the chip keeps the booking.
+TEST_F(ChipBookingTest, ChipFollowsTheServiceOutcome)
+{
+    using Kind = protocol::ServiceError::Kind;
+    const struct {
+        const char *name;
+        ScriptedTransport::Answer answer;
+        long long chipBalance;
+        BookingOutcome::End end;
+        const char *statusStart;
+        bool chipNotice; // the unknown outcome's chip text follows the status
+    } cases[] = {
+        {"booked", std::string("SUCCESS=1262;BOOKED=12"), 1262, BookingOutcome::End::Replied, "Transaction completed",
+         false},
+        {"refused", std::string("ERROR=300"), 1250, BookingOutcome::End::Replied, "Incorrect balance", false},
+        {"refused twice today", std::string("ERROR=4501"), 1250, BookingOutcome::End::Stopped, "Transaction cancelled",
+         false},
+        {"refused by code", std::string("FAILED=500"), 1250, BookingOutcome::End::Replied, "Card not registered", false},
+        {"not sent", Kind::NotSent, 1250, BookingOutcome::End::NotSent, "No connection", false},
+        {"no reply", Kind::NoReply, 1262, BookingOutcome::End::OutcomeUnknown, "No reply from the server", true},
+        {"unreadable reply", std::string("<html>"), 1262, BookingOutcome::End::OutcomeUnknown, "No reply", true},
+    };
+    for (const auto &c : cases) {
+        onReader.card = devices::MemoryCardModel(image(), {0xA1, 0xB2, 0xC3});
+        transport.answers = {c.answer};
+        screen.main.clear();
+        const BookingOutcome outcome = book();
+        EXPECT_EQ(outcome.end, c.end) << c.name;
+        EXPECT_EQ(outcome.chipMayDiffer, c.chipNotice) << c.name;
+        EXPECT_EQ(onReader.memory().balance(), c.chipBalance) << c.name;
+        EXPECT_TRUE(onReader.memory().consistent) << c.name;
+        if (c.chipBalance == 1250) {
+            EXPECT_EQ(onReader.card.memory(), devices::MemoryCardModel(image(), {}).memory()) << c.name;
+        }
+        EXPECT_TRUE(screen.main.startsWith(QString::fromLatin1(c.statusStart))) << c.name << ": "
+                                                                                << screen.main.toStdString();
+        EXPECT_EQ(screen.main.contains(chipWrittenText(1)), c.chipNotice) << c.name;
+    }
+}
+
+TEST_F(ChipBookingTest, CardPulledOutAtEachStep)
+{
+    const struct {
+        const char *pullOn;
+        const char *status;
+    } beforeSending[] = {
+        {"FF20", ""},                   // at the code: the status keeps its text, nothing written
+        {"FFB0", "Error writing data"}, // between the code and the write
+        {"FFD6", "Error writing data"}, // during the write
+    };
+    for (const auto &c : beforeSending) {
+        onReader.card = devices::MemoryCardModel(image(), {0xA1, 0xB2, 0xC3});
+        onReader.present = true;
+        onReader.pullOn = c.pullOn;
+        transport.requests.clear();
+        screen.main.clear();
+        EXPECT_EQ(book().end, BookingOutcome::End::Stopped) << c.pullOn;
+        EXPECT_TRUE(transport.requests.empty()) << c.pullOn;
+        EXPECT_EQ(screen.main, QString::fromLatin1(c.status)) << c.pullOn;
+    }
+
+    // While the booking is on its way: refused, and the chip cannot be set back.
+    onReader.card = devices::MemoryCardModel(image(), {0xA1, 0xB2, 0xC3});
+    onReader.present = true;
+    onReader.pullOn.clear();
+    transport.duringPost = [this] { onReader.present = false; };
+    transport.answers = {std::string("ERROR=300")};
+    EXPECT_TRUE(book().chipMayDiffer);
+    EXPECT_EQ(screen.main, QStringLiteral("Incorrect balance or connection error The card could not be set back: card "
+                                          "and server differ. Check the balance."));
+    EXPECT_TRUE(screen.red);
+    EXPECT_EQ(screen.panel, screen.main);
+
+    // Booked while it was pulled out: the chip had it already.
+    transport.answers = {std::string("SUCCESS=1262;BOOKED=12")};
+    onReader.present = true;
+    EXPECT_EQ(book().end, BookingOutcome::End::Replied);
+    EXPECT_EQ(screen.main, QStringLiteral("Transaction completed"));
+}
+
+TEST_F(ChipBookingTest, RenewalFeeLeavesTheChipAlone)
+{
+    request.card.chipCardState = -1; // the card-inserted sequence wrote the chip
+    request.add = false;
+    request.enteredValue = 250;
+    transport.answers.push_back(std::string("SUCCESS=1000;BOOKED=250"));
+    EXPECT_EQ(book().end, BookingOutcome::End::Replied);
+    EXPECT_TRUE(onReader.commands.empty());
+    EXPECT_EQ(transport.requests.size(), 1u);
+}
+
+TEST_F(ChipBookingTest, UnknownOutcomeOfAWrittenChipIsInTheJournal)
+{
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path file = std::filesystem::temp_directory_path()
+        / (std::string("chip-journal-") + info->name() + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    {
+        SqliteBookingJournal journal(file, clock.localNow());
+        ports.journal = &journal;
+        transport.answers = {protocol::ServiceError::Kind::NoReply};
+        book();
+        const std::vector<JournalEntry> open = journal.unchecked();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_TRUE(open[0].booking.chipWritten);
+        EXPECT_TRUE(uncheckedBookingText(open[0], 1, kEuroAmount).contains(chipWrittenText(1)));
+        ports.journal = nullptr;
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(BookingFlowTest, GiftCardDialogsChooseTheCompanyOrStop)

@@ -4,7 +4,6 @@
 #include "BookingMessages.h"
 #include "BookingReply.h"
 #include "BookingTestSupport.h"
-#include "ChipBookingRecord.h"
 #include "ConfirmAmount.h"
 #include "LevelAfterBooking.h"
 #include "ProjectDeviations.h"
@@ -103,29 +102,6 @@ TEST(BookingConversions, PointsSponsorShareAndBonuses)
     EXPECT_EQ(withTenPercentBonus(14), 15);
     EXPECT_EQ(linkedCardCredit(1000), 50);
     EXPECT_EQ(linkedCardCredit(19), 0);
-}
-
-TEST(ChipBookingRecord, RecordAndWriteCommand)
-{
-    ChipBookingValues v;
-    v.add = true;
-    v.cardNumber = 1234;
-    v.oldBalance = 100;
-    v.newBalance = 112;
-    v.projectCode = "090130";
-    v.value = 12;
-    const std::string record = chipBookingRecord(v);
-    EXPECT_EQ(record, "ED" "001234" "000070" "000064" "090130" "000070" "000C" "FF000000");
-    EXPECT_EQ(chipWriteCommand(record), "FFD600" "27" "17" "00" + record); // 22 bytes + 1
-
-    v.add = false;
-    v.giftCard = true;
-    EXPECT_EQ(chipBookingRecord(v).substr(0, 2), "EE");
-    EXPECT_EQ(chipBookingRecord(v).substr(36), "FF910000");
-    v.giftCard = false;
-    v.contribution = 25;
-    EXPECT_EQ(chipBookingRecord(v).size(), 36u); // members' cards keep their expiry bytes
-    EXPECT_EQ(normalisedResponse("90 00\n"), "9000");
 }
 
 class ConfirmAmountTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "SqliteBookingJournal.h"
 #include "UncheckedBookings.h"
 
+#include <SqliteDatabase.h>
 #include <TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,30 @@ protected:
     TempDir dir;
     const std::filesystem::path file = dir.path() / "db" / "journal.sqlite";
 };
+
+// A journal written before the chip mark existed opens, keeps its entries and takes the mark.
+TEST_F(BookingJournalTest, OlderJournalTakesTheChipMark)
+{
+    std::filesystem::create_directories(file.parent_path());
+    {
+        storage::Database old(file.string());
+        old.exec("CREATE TABLE bookings (id INTEGER PRIMARY KEY, written TEXT NOT NULL, project TEXT NOT NULL,"
+                 " card INTEGER NOT NULL, kind INTEGER NOT NULL, value INTEGER NOT NULL, in_cents INTEGER NOT NULL,"
+                 " outcome INTEGER NOT NULL, code INTEGER NOT NULL DEFAULT 0, checked INTEGER NOT NULL DEFAULT 0);"
+                 "INSERT INTO bookings (written, project, card, kind, value, in_cents, outcome)"
+                 " VALUES ('2026-12-15T10:00:00', '220100', 7, 0, 100, 1, 4);");
+    }
+    SqliteBookingJournal journal(file, kNow);
+    JournalBooking chip = booking(8);
+    chip.chipWritten = true;
+    const auto id = journal.written(chip);
+    ASSERT_TRUE(id);
+    journal.settled(*id, JournalOutcome::Unknown, 0);
+    const std::vector<JournalEntry> open = journal.unchecked();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_FALSE(open[0].booking.chipWritten);
+    EXPECT_TRUE(open[1].booking.chipWritten);
+}
 
 TEST_F(BookingJournalTest, EachRequestKeepsWhatWasSentAndItsOutcome)
 {

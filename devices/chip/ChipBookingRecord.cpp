@@ -2,11 +2,10 @@
 
 #include <Stamps.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
-namespace transactions {
+namespace devices {
 
 std::string hexDigits(long long value, std::size_t width)
 {
@@ -34,18 +33,10 @@ std::string chipBookingRecord(const ChipBookingValues &v)
 
 std::string chipWriteCommand(std::string_view record)
 {
+    // Built as text: the record is hexadecimal text already, its length in bytes plus the 00.
     const std::size_t bytes = record.size() / 2 + 1;
-    return std::string(kUpdateBinary) + std::string(kBalanceBlockAddress) + hexDigits(static_cast<long long>(bytes), 2)
-        + "00" + std::string(record);
+    return "FFD600" + hexDigits(static_cast<long long>(chipaddress::kBlockStart), 2)
+        + hexDigits(static_cast<long long>(bytes), 2) + "00" + std::string(record);
 }
 
-std::string normalisedResponse(std::string_view response)
-{
-    std::string out;
-    for (unsigned char c : response)
-        if (!std::isspace(c))
-            out += char(std::toupper(c));
-    return out;
-}
-
-} // namespace transactions
+} // namespace devices

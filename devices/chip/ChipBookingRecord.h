@@ -1,16 +1,13 @@
 #pragma once
 
+#include "ChipCommands.h"
+
 #include <string>
 #include <string_view>
 
-namespace transactions {
+namespace devices {
 
-// Chip card commands of a booking, as upper-case hexadecimal text.
-inline constexpr std::string_view kPresentSecurityCode = "FF20000003"; // followed by the 3-byte code
-inline constexpr std::string_view kUpdateBinary = "FFD600";
-inline constexpr std::string_view kBalanceBlockAddress = "27";
-inline constexpr std::string_view kChipSuccess = "9000";
-
+// The values of a booking's balance block (also the membership renewal's).
 struct ChipBookingValues {
     bool add = true;
     long long cardNumber = 0;
@@ -34,7 +31,4 @@ std::string chipWriteCommand(std::string_view record);
 // 32-bit two's complement).
 std::string hexDigits(long long value, std::size_t width);
 
-// The response as upper-case hexadecimal without blanks.
-std::string normalisedResponse(std::string_view response);
-
-} // namespace transactions
+} // namespace devices

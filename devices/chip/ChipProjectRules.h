@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+namespace devices {
+
+// The projects whose chip cards are read differently. One table; every other project reads the
+// layout as it is.
+struct ChipProjectRule {
+    // Cards of other projects carry this terminal's card number / 10 in bytes 37-39.
+    bool foreignCardNumbers = false;
+    // Older cards carry the card number in bytes 33-35 and the balance in bytes 40-43.
+    bool legacyLayout = false;
+    // Card numbers up to this one are not valid on a chip terminal (0: none).
+    long long invalidUpTo = 0;
+    // Card numbers from `remapFrom` to `remapTo` are looked up `remapBy` lower.
+    long long remapFrom = 0;
+    long long remapTo = 0;
+    long long remapBy = 0;
+    // The balance lives on the chip whatever the settings say.
+    bool balanceOnChip = false;
+    // An unreadable chip may be converted by hand on this organisation's terminals (Dutch only).
+    int conversionOrganisation = -1;
+};
+
+const ChipProjectRule &chipProjectRule(std::string_view projectCode);
+
+} // namespace devices
