@@ -130,6 +130,8 @@ walk_language() {
   shot "$name-06-card-without-customer"
   xdotool key Escape
   sleep 1.5
+  # In Dutch the customer records: a registration with the postcode table and a linked card.
+  if [[ $language == 0 ]]; then walk_customers "$name"; fi
   unanswered_booking "$name"
   shot "$name-07-idle-slid-down"
   STAMPWISE_HOME=$folder "$STAMPWISE" --wake
@@ -170,8 +172,15 @@ walk_keyboard_hook() {
   stop_terminal
 }
 
+WALK_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$WALK_DIR/demo-customers.sh"
+source "$WALK_DIR/demo-login.sh"
+source "$WALK_DIR/demo-chip.sh"
+
 : >"$DEMO_DIR/stampwise.log"
 walk_language english 1
 walk_language dutch 0
 walk_keyboard_hook
+walk_login login
+chip_walk chip
 echo "The walk is done; screenshots are in $SHOTS"

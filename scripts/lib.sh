@@ -12,7 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils cups-client poppler-utils
-  pcscd libpcsclite-dev vsmartcard-vpcd libxtst-dev libx11-dev socat
+  pcscd libpcsclite-dev vsmartcard-vpcd libxtst-dev libx11-dev socat python3
   fonts-dejavu-core fonts-liberation
 )
 

@@ -11,6 +11,8 @@ DEMO_DIR=${STAMPWISE_DEMO_DIR:-$REPO_ROOT/out/demo}
 PORT=${STAMPWISE_DEMO_PORT:-8080}
 TERMINAL_DIR=$DEMO_DIR/terminal
 mkdir -p "$DEMO_DIR"
+# Every run starts from freshly seeded demo data: the walk registers, links and books.
+rm -f "$DEMO_DIR"/central.db "$DEMO_DIR"/central.db-wal "$DEMO_DIR"/central.db-shm
 write_demo_program_folder "$TERMINAL_DIR" "127.0.0.1:$PORT"
 
 pids=()
