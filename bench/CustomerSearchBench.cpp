@@ -161,7 +161,14 @@ Population &population(long long customers)
     return *slot;
 }
 
-enum SearchKind { Surname, SurnameAndPostcode, EmailPart, BirthDayAndInitials, CommonSurname };
+enum SearchKind { Surname, SurnameAndPostcode, EmailPart, BirthDayAndInitials, CommonSurname, ShortValuesOnly };
+
+// Values under three characters cannot use the substring index: such a search reads every
+// customer, so it runs fewer times.
+int searchesOf(SearchKind kind)
+{
+    return kind == ShortValuesOnly ? 20 : kSearches;
+}
 
 std::string contains(const std::string &column, const std::string &value)
 {
@@ -195,6 +202,9 @@ std::string filterFor(SearchKind kind, long long i)
     case CommonSurname:
         conditions = {contains("name", "Jansen")};
         break;
+    case ShortValuesOnly:
+        conditions = {contains("name", c.name.substr(0, 2)), contains("firstname", c.firstName.substr(0, 2))};
+        break;
     }
     std::string text = "select #### from customer join card on card.id__customer = customer.id where\r\n";
     for (std::size_t n = 0; n < conditions.size(); ++n)
@@ -214,12 +224,12 @@ void BM_CustomerSearch(benchmark::State &state)
     long long counted = 0;
     for (auto _ : state) {
         // A few searches first, so that the connection and its statements are prepared.
-        for (int n = 0; n < kWarmUp; ++n)
+        for (int n = 0; n < std::min(kWarmUp, searchesOf(kind)); ++n)
             people.service().searchCustomers(
                 "/SW2012/SearchCustomer/SearchCustomerExt9.dll/?id="
                     + protocol::sealedBlock(scrambler, protocol::formatDayMonthYearTime(protocol::Timestamp::now()) + kProject),
                 scrambler.Scramble(filterFor(kind, n)), central::SearchForm::Extended);
-        for (int n = 0; n < kSearches; ++n) {
+        for (int n = 0; n < searchesOf(kind); ++n) {
             const long long i = static_cast<long long>(random() % static_cast<unsigned long long>(customers));
             const std::string body = scrambler.Scramble(filterFor(kind, i));
             const std::string target = "/SW2012/SearchCustomer/SearchCustomerExt9.dll/?id="
@@ -240,14 +250,15 @@ void BM_CustomerSearch(benchmark::State &state)
     state.counters["piece_counts_s"] = people.statisticsSeconds();
     state.counters["p50_ms"] = percentile(latencies, 0.50) * 1000;
     state.counters["p99_ms"] = percentile(latencies, 0.99) * 1000;
-    state.counters["rows_per_search"] = double(rows) / kSearches;
-    state.counters["counted_only"] = double(counted) / kSearches;
+    state.counters["rows_per_search"] = double(rows) / searchesOf(kind);
+    state.counters["counted_only"] = double(counted) / searchesOf(kind);
 }
 
 void searchArgs(benchmark::internal::Benchmark *b)
 {
     for (const long long customers : {1'000LL, 1'000'000LL})
-        for (const int kind : {Surname, SurnameAndPostcode, EmailPart, BirthDayAndInitials, CommonSurname})
+        for (const int kind : {Surname, SurnameAndPostcode, EmailPart, BirthDayAndInitials, CommonSurname,
+                               ShortValuesOnly})
             b->Args({customers, kind});
 }
 BENCHMARK(BM_CustomerSearch)->Apply(searchArgs)->ArgNames({"customers", "kind"})->Iterations(1)

@@ -36,6 +36,39 @@ std::optional<SearchFilter> filterOf(std::string_view body, const protocol::Scra
     return filter;
 }
 
+// The digits that follow the project code of a block.
+std::string_view afterProject(std::string_view block)
+{
+    return block.substr(std::min(block.size(), kProjectCodeWidth));
+}
+
+// Project code and two numbers (card and customer, or old and new card): confirm and merge.
+struct ProjectPairs {
+    std::string project;
+    std::vector<std::pair<long long, long long>> pairs;
+};
+
+std::optional<ProjectPairs> projectAndPairs(std::string_view block)
+{
+    auto project = leadingProject(block);
+    auto pairs = numberPairs(afterProject(block));
+    if (!project || pairs.empty())
+        return std::nullopt;
+    return ProjectPairs{std::move(*project), std::move(pairs)};
+}
+
+// A write of the customer services through the one writer: its refusal, else "SUCCESS=" and the
+// number the outcome gives.
+template <typename Outcome, typename Work>
+Reply writtenReply(StorePool &pool, long long Outcome::*answer, Work &&work)
+{
+    Outcome outcome;
+    pool.write([&](Store &writer) { outcome = work(writer); });
+    if (outcome.refusal != 0)
+        return errorCode(outcome.refusal);
+    return line("SUCCESS=" + std::to_string(outcome.*answer));
+}
+
 } // namespace
 
 Reply CentralService::saveCustomer(std::string_view target, std::string_view body) const
@@ -48,11 +81,8 @@ Reply CentralService::saveCustomer(std::string_view target, std::string_view bod
     if (!project || decoded.value.size() != kProjectCodeWidth || !save)
         return errorCode(CustomerRefusal::kMalformed);
     return guarded(failure(), [&] {
-        SaveOutcome outcome;
-        m_pool.write([&](Store &writer) { outcome = writer.saveCustomer(*project, *save); });
-        if (outcome.refusal != 0)
-            return errorCode(outcome.refusal);
-        return line("SUCCESS=" + std::to_string(outcome.customerId));
+        return writtenReply(m_pool, &SaveOutcome::customerId,
+                            [&](Store &writer) { return writer.saveCustomer(*project, *save); });
     });
 }
 
@@ -111,7 +141,7 @@ Reply CentralService::linkCustomer(std::string_view target, std::string_view bod
     if (!decoded.ok())
         return tokenRefusal(decoded.fault);
     const auto project = leadingProject(decoded.value);
-    const auto cardNumber = paddedCardNumber(std::string_view(decoded.value).substr(std::min(decoded.value.size(), kProjectCodeWidth)));
+    const auto cardNumber = paddedCardNumber(afterProject(decoded.value));
     const auto filter = filterOf(body, m_scrambler);
     if (!project || !cardNumber || !filter || filter->cardNumber)
         return errorCode(CustomerRefusal::kMalformed);
@@ -137,16 +167,12 @@ Reply CentralService::confirmLink(std::string_view target) const
     const auto decoded = decodeDatedSealedBlock(idOf(target), m_scrambler, m_config.clock());
     if (!decoded.ok())
         return tokenRefusal(decoded.fault);
-    const auto project = leadingProject(decoded.value);
-    const auto pairs = numberPairs(std::string_view(decoded.value).substr(std::min(decoded.value.size(), kProjectCodeWidth)));
-    if (!project || pairs.empty())
+    const auto request = projectAndPairs(decoded.value);
+    if (!request)
         return errorCode(CustomerRefusal::kMalformed);
     return guarded(failure(), [&] {
-        LinkOutcome outcome;
-        m_pool.write([&](Store &writer) { outcome = writer.linkCard(*project, pairs); });
-        if (outcome.refusal != 0)
-            return errorCode(outcome.refusal);
-        return line("SUCCESS=" + std::to_string(outcome.cardNumber));
+        return writtenReply(m_pool, &LinkOutcome::cardNumber,
+                            [&](Store &writer) { return writer.linkCard(request->project, request->pairs); });
     });
 }
 
@@ -155,17 +181,14 @@ Reply CentralService::mergeBalances(std::string_view target) const
     const auto decoded = decodeSealedBlock(idOf(target), m_scrambler);
     if (!decoded.ok())
         return tokenRefusal(decoded.fault);
-    const auto project = leadingProject(decoded.value);
-    const auto pairs = numberPairs(std::string_view(decoded.value).substr(std::min(decoded.value.size(), kProjectCodeWidth)));
-    if (!project || pairs.empty())
+    const auto request = projectAndPairs(decoded.value);
+    if (!request)
         return errorCode(CustomerRefusal::kMalformed);
     const protocol::Timestamp now = m_config.clock();
     return guarded(failure(), [&] {
-        MergeOutcome outcome;
-        m_pool.write([&](Store &writer) { outcome = writer.mergeBalances(*project, pairs, now); });
-        if (outcome.refusal != 0)
-            return errorCode(outcome.refusal);
-        return line("SUCCESS=" + std::to_string(outcome.newBalance));
+        return writtenReply(m_pool, &MergeOutcome::newBalance, [&](Store &writer) {
+            return writer.mergeBalances(request->project, request->pairs, now);
+        });
     });
 }
 

@@ -92,7 +92,10 @@ struct SaveField {
     std::size_t limit;
     bool required;
     bool scrambled = true;
+    std::string CustomerRecord::*text = nullptr; // the text field it fills as it stands
 };
+
+using C = CustomerRecord;
 
 // Every line of a save in the order the terminal sends them. EXTRA lines may be left out (hidden
 // fields); CARDNBRKLANTAANBRENGER and ID__ORGANIZATION come only for new customers,
@@ -101,23 +104,23 @@ constexpr std::array<SaveField, 36> kSaveFields = {{
     {"NEWCUSTOMER", Kind::Flag, 1, true, false},
     {"ID", Kind::Digits, 18, true},
     {"CARDNBR", Kind::Digits, 18, true},
-    {"NAME", Kind::Text, 50, true},
-    {"FIRSTNAME", Kind::Text, 25, true},
-    {"FIRSTLETTERS", Kind::Text, 15, true},
-    {"NAMEADD", Kind::Text, 15, true},
+    {"NAME", Kind::Text, 50, true, true, &C::name},
+    {"FIRSTNAME", Kind::Text, 25, true, true, &C::firstName},
+    {"FIRSTLETTERS", Kind::Text, 15, true, true, &C::firstLetters},
+    {"NAMEADD", Kind::Text, 15, true, true, &C::nameAdd},
     {"ID__GENDER", Kind::Number, 2, true},
     {"DATE_BIRTH", Kind::Day, 10, true},
-    {"STREET", Kind::Text, 75, true},
-    {"STREETNBR", Kind::Digits, 10, true},
-    {"STREETNBRADD", Kind::Text, 10, true},
-    {"POSTCODE", Kind::Text, 10, true},
-    {"CITY", Kind::Text, 50, true},
-    {"PROVINCE", Kind::Text, 50, true},
-    {"COUNTRY", Kind::Text, 50, true},
-    {"PHONE", Kind::Text, 16, true},
-    {"MOBILE", Kind::Text, 16, true},
-    {"EMAILADDRESS", Kind::Text, 75, true},
-    {"REFERENCE", Kind::Text, 25, true},
+    {"STREET", Kind::Text, 75, true, true, &C::street},
+    {"STREETNBR", Kind::Digits, 10, true, true, &C::streetNumber},
+    {"STREETNBRADD", Kind::Text, 10, true, true, &C::streetNumberAdd},
+    {"POSTCODE", Kind::Text, 10, true, true, &C::postcode},
+    {"CITY", Kind::Text, 50, true, true, &C::city},
+    {"PROVINCE", Kind::Text, 50, true, true, &C::province},
+    {"COUNTRY", Kind::Text, 50, true, true, &C::country},
+    {"PHONE", Kind::Text, 16, true, true, &C::phone},
+    {"MOBILE", Kind::Text, 16, true, true, &C::mobile},
+    {"EMAILADDRESS", Kind::Text, 75, true, true, &C::email},
+    {"REFERENCE", Kind::Text, 25, true, true, &C::reference},
     {"ID__CUSTCOMPANY", Kind::Number, 4, true},
     {"CARDNBRKLANTAANBRENGER", Kind::Digits, 18, false},
     {"ID__ORGANIZATION", Kind::Number, 9, false},
@@ -132,7 +135,7 @@ constexpr std::array<SaveField, 36> kSaveFields = {{
     {"EXTRA7", Kind::Text, 50, false},
     {"EXTRA8", Kind::Text, 50, false},
     {"CUSTOMERPOINTSPERUNIT", Kind::Text, 10, false, false},
-    {"INFO", Kind::Notes, 200, true},
+    {"INFO", Kind::Notes, 200, true, true, &C::info},
     {"END", Kind::Text, 1, true, false}, // END=1 .. END=5, checked on their own
 }};
 
@@ -304,28 +307,16 @@ std::optional<CustomerSave> parseCustomerSave(const std::vector<std::string> &li
     save.cardNumber = *card;
 
     CustomerRecord &c = save.customer;
-    c.name = protocol::trimmed(text("NAME"));
+    for (const SaveField &field : kSaveFields)
+        if (field.text)
+            c.*field.text = text(field.key);
+    c.name = protocol::trimmed(c.name);
     if (c.name.empty())
         return std::nullopt; // the surname is the one field every customer has
-    c.firstName = text("FIRSTNAME");
-    c.firstLetters = text("FIRSTLETTERS");
-    c.nameAdd = text("NAMEADD");
     c.genderId = std::clamp(number("ID__GENDER"), 0, 2); // -1: nothing chosen
     c.birthDate = isoDayFrom(text("DATE_BIRTH"), DayOrder::DayFirst).value_or("");
-    c.street = text("STREET");
-    c.streetNumber = text("STREETNBR");
-    c.streetNumberAdd = text("STREETNBRADD");
-    c.postcode = text("POSTCODE");
-    c.city = text("CITY");
-    c.province = text("PROVINCE");
-    c.country = text("COUNTRY");
-    c.phone = text("PHONE");
-    c.mobile = text("MOBILE");
-    c.email = text("EMAILADDRESS");
-    c.reference = text("REFERENCE");
     c.companyId = number("ID__CUSTCOMPANY");
     c.mailing = text("CH_MAILING") == "1";
-    c.info = text("INFO");
     for (std::size_t i = 0; i < 8; ++i) {
         const std::string key = "EXTRA" + std::to_string(i + 1);
         const auto found = values.find(saveField(key)->key);

@@ -347,28 +347,24 @@ SearchResult Store::searchCustomers(std::string_view project, const std::vector<
         return rarestPieces(column, folded);
     });
     const std::string cardColumn = scope == SearchScope::CardsOfProject ? "k.card_number" : "0";
+    // One pass: the rows are counted as they come, and kept while there are no more than the limit.
+    auto s = m_db.prepareOnce("SELECT " + cardColumn + ", c.id" + q.from);
+    bindSearch(s, project, q);
+    std::vector<std::pair<long long, long long>> rows;
     SearchResult result;
-    {
-        auto s = m_db.prepareOnce("SELECT " + cardColumn + ", c.id" + q.from + " LIMIT " + std::to_string(limit + 1));
-        bindSearch(s, project, q);
-        std::vector<std::pair<long long, long long>> rows;
-        while (s.step())
+    while (s.step()) {
+        if (++result.count <= static_cast<long long>(limit))
             rows.emplace_back(s.integer(0), s.integer(1));
-        result.count = static_cast<long long>(rows.size());
-        if (rows.size() <= limit) {
-            for (const auto &[cardNumber, customerId] : rows)
-                if (auto found = customer(customerId))
-                    result.hits.push_back({cardNumber, std::move(*found)});
-            std::sort(result.hits.begin(), result.hits.end(), [](const SearchHit &a, const SearchHit &b) {
-                return std::tie(a.customer.name, a.customer.firstName, a.cardNumber)
-                    < std::tie(b.customer.name, b.customer.firstName, b.cardNumber);
-            });
-            return result;
-        }
     }
-    auto counted = m_db.prepareOnce("SELECT COUNT(*)" + q.from);
-    bindSearch(counted, project, q);
-    result.count = counted.step() ? counted.integer(0) : result.count;
+    if (result.count > static_cast<long long>(limit))
+        return result;
+    for (const auto &[cardNumber, customerId] : rows)
+        if (auto found = customer(customerId))
+            result.hits.push_back({cardNumber, std::move(*found)});
+    std::sort(result.hits.begin(), result.hits.end(), [](const SearchHit &a, const SearchHit &b) {
+        return std::tie(a.customer.name, a.customer.firstName, a.cardNumber)
+            < std::tie(b.customer.name, b.customer.firstName, b.cardNumber);
+    });
     return result;
 }
 
