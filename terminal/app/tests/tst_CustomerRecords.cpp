@@ -4,6 +4,7 @@
 // service's database. Stations of projects the demo has no shop for (a Dutch shop, the merge and
 // referral projects) are copies of the demo shop made in the service's database before start.
 #include "ModalDriver.h"
+#include "NamedWidgets.h"
 #include "SettingsTestSupport.h"
 #include "ShopTerminal.h"
 #include "TfrmMain.h"
@@ -124,19 +125,10 @@ private:
     template <typename T = QWidget>
     T *child(const char *name) const
     {
-        return m_window->findChild<T *>(QString::fromLatin1(name));
+        return framework::testing::named<T>(m_window.get(), name);
     }
-    bool shown(const char *name) const
-    {
-        auto *widget = child(name);
-        return widget && widget->isVisible();
-    }
-    QString text(const char *name) const
-    {
-        if (auto *edit = child<QLineEdit>(name))
-            return edit->text();
-        return child<QLabel>(name)->text();
-    }
+    bool shown(const char *name) const { return framework::testing::shownNamed(m_window.get(), name); }
+    QString text(const char *name) const { return framework::testing::textOfNamed(m_window.get(), name); }
     void type(const char *name, const QString &value)
     {
         auto *edit = child<QLineEdit>(name);

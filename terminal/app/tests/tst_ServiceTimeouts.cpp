@@ -4,6 +4,7 @@
 // waits, the window's own timers are fired the way they would fire on their own: none of them
 // may reset the screen or start a second call.
 #include "ModalDriver.h"
+#include "NamedWidgets.h"
 #include "SettingsTestSupport.h"
 #include "ShopTerminal.h"
 #include "TfrmMain.h"
@@ -94,19 +95,10 @@ private:
     template <typename T = QWidget>
     T *child(const char *name) const
     {
-        return m_window->findChild<T *>(QString::fromLatin1(name));
+        return framework::testing::named<T>(m_window.get(), name);
     }
-    bool shown(const char *name) const
-    {
-        auto *widget = child(name);
-        return widget && widget->isVisible();
-    }
-    QString text(const char *name) const
-    {
-        if (auto *edit = child<QLineEdit>(name))
-            return edit->text();
-        return child<QLabel>(name)->text();
-    }
+    bool shown(const char *name) const { return framework::testing::shownNamed(m_window.get(), name); }
+    QString text(const char *name) const { return framework::testing::textOfNamed(m_window.get(), name); }
     template <typename T = QWidget>
     T *form(const char *name) const
     {
