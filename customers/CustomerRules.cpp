@@ -16,7 +16,7 @@ constexpr std::array kRules = {
     CustomerRecordsRule{.project = "102069", .rewardPercentageSent = true},
     CustomerRecordsRule{.project = "102080", .rewardPercentageSent = true},
     CustomerRecordsRule{.project = "121227", .phoneNotChecked = true},
-    CustomerRecordsRule{.project = "130411", .notesReadOnlyOnEdit = true},
+    CustomerRecordsRule{.project = "130411", .notesReadOnlyOnEdit = true, .freeStandingSearch = true},
     CustomerRecordsRule{.project = "140818", .phoneNotChecked = true},
     CustomerRecordsRule{.project = "140819", .phoneNotChecked = true},
     CustomerRecordsRule{.project = "141103", .mergeOrganization = 76},

@@ -13,6 +13,7 @@ struct CustomerRecordsRule {
     bool notesReadOnlyOnEdit = false;   // 130411: notes read-only, the surname takes the focus
     int mergeOrganization = -1;         // 141103: the merge button for this organisation
     bool referralButton = false;        // 021119, 021120: "Klant aanbrengen"
+    bool freeStandingSearch = false;    // 130411: the programme image opens the customer search
 };
 
 const CustomerRecordsRule &customerRecordsRule(std::string_view projectCode);

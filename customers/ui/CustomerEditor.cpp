@@ -68,7 +68,7 @@ CustomerEditor::CustomerEditor(terminal::CustomerPanel &panel, terminal::CardLoo
     connect(&panel, &terminal::CustomerPanel::postcodeClicked, this, &CustomerEditor::btnPCClick);
     // The screen's reset empties the panel: that is no change of the user's, and edit mode ends.
     connect(&panel, &terminal::CustomerPanel::clearing, this, [this] {
-        m_editMode = false;
+        recordEditMode(false);
         m_changed = false;
     });
     if (QWidget *birth = panel.control(QStringLiteral("edtDateBirth")))
@@ -141,9 +141,16 @@ void CustomerEditor::edtDateBirthExit()
         birth->setText(kept);
 }
 
-void CustomerEditor::SetEditMode(bool on)
+void CustomerEditor::recordEditMode(bool on)
 {
     m_editMode = on;
+    if (m_hooks.editModeChanged)
+        m_hooks.editModeChanged(on);
+}
+
+void CustomerEditor::SetEditMode(bool on)
+{
+    recordEditMode(on);
     const terminal::TerminalSettings &s = m_host.settings();
     if (m_panel)
         m_panel->applyEditState(terminal::SetCustomerPanelEditable(
@@ -166,7 +173,7 @@ void CustomerEditor::SetDataChanged(bool changed)
 void CustomerEditor::afterLookup(const terminal::LookupDecision &decision)
 {
     // The lookup has set the fields' state itself; the editor only takes over the mode.
-    m_editMode = decision.customerPanelEditable && decision.buttons.save;
+    recordEditMode(decision.customerPanelEditable && decision.buttons.save);
     SetDataChanged(false);
     focusMoved(nullptr, QApplication::focusWidget());
 }

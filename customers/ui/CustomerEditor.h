@@ -24,6 +24,8 @@ struct EditorHooks {
     std::function<void(bool)> dataChanged;
     // The on-screen keyboard, when the station chose it.
     std::function<void()> showKeyboard;
+    // The panel went into edit mode (true) or out of it (false).
+    std::function<void(bool)> editModeChanged;
 };
 
 // The edit side of the customer panel: view and edit mode, change tracking, the checks before a
@@ -61,6 +63,7 @@ private:
     void showSaveFailure(protocol::ServiceError::Kind kind);
     // ControlEnter and ControlExit: the field being typed in and its row's label stand out.
     void focusMoved(QWidget *old, QWidget *now);
+    void recordEditMode(bool on);
 
     QPointer<terminal::CustomerPanel> m_panel;
     terminal::CardLookupHost &m_host;

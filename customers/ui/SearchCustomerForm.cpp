@@ -1,18 +1,21 @@
 #include "SearchCustomerForm.h"
 
 #include <CodePage.h>
+#include <frame/MainWindow.h>
 #include <frame/ModalResult.h>
 #include <Translations.h>
 
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <array>
@@ -30,6 +33,7 @@ constexpr int kStreetLine = 10;
 constexpr int kPostcodeLine = 13;
 constexpr int kEmailLine = 18;
 constexpr int kCardNumberLine = 50;
+constexpr int kHighestTop = 35; // the window bar of the main window stays in sight
 
 } // namespace
 
@@ -89,6 +93,19 @@ void SearchCustomerForm::setKeyboard(const SearchKeyboard &keyboard)
     m_btnKeyBoard->setEnabled(true);
     if (keyboard.shown)
         resize(width(), height() + m_keyboard->sizeHint().height());
+}
+
+void SearchCustomerForm::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        layout()->activate(); // the size it shows with
+        framework::centreOnScreen(this);
+        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const int highest = (screen ? screen->geometry().y() : 0) + kHighestTop;
+        if (y() < highest)
+            move(x(), highest);
+    }
+    framework::TfrmBasic::setVisible(visible);
 }
 
 bool SearchCustomerForm::keyboardShown() const

@@ -42,6 +42,8 @@ public:
     bool keyboardShown() const;
     // The editors' values as typed.
     SearchEntry entry() const;
+    // Shown centred on the screen, its top never above y = 35.
+    void setVisible(bool visible) override;
 
 protected:
     // btnOkClick: criteria, refusals, the request; the reply goes to readReply().

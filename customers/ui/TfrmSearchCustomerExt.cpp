@@ -148,6 +148,8 @@ void TfrmSearchCustomerExt::readLinkReply(const std::string &reply)
 
 void TfrmSearchCustomerExt::btnLinkClick()
 {
+    if (m_resultsOnly)
+        return;
     if (m_confirm) {
         confirmLink();
         return;
@@ -187,6 +189,12 @@ void TfrmSearchCustomerExt::readReply(const std::string &reply)
     const SearchReply read = readExtSearchReply(reply, m_service.scrambler(), m_language);
     switch (read.outcome) {
     case SearchOutcome::Found:
+        if (m_resultsOnly) {
+            ResultRow row;
+            row.cardNumber = read.cardNumber;
+            showRows({row});
+            return;
+        }
         m_result = read.cardNumber;
         closeWithResult(framework::mrOk);
         return;
@@ -200,12 +208,17 @@ void TfrmSearchCustomerExt::readReply(const std::string &reply)
         enableSearch();
         return;
     case SearchOutcome::Rows:
-        break;
+        showRows(read.rows);
+        return;
     }
+}
+
+void TfrmSearchCustomerExt::showRows(const std::vector<ResultRow> &rows)
+{
     m_grdResult->setRowCount(0);
-    m_grdResult->setRowCount(static_cast<int>(read.rows.size()));
-    for (int r = 0; r < static_cast<int>(read.rows.size()); ++r) {
-        const ResultRow &row = read.rows[static_cast<std::size_t>(r)];
+    m_grdResult->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const ResultRow &row = rows[static_cast<std::size_t>(r)];
         const QStringList cells = {QString::number(row.cardNumber), row.name, row.gender, row.postcode, row.streetNbr};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
@@ -215,12 +228,12 @@ void TfrmSearchCustomerExt::readReply(const std::string &reply)
         }
     }
     enableSearch();
-    const int first = read.rows.front().cardNumber;
+    const int first = rows.front().cardNumber;
     if (first > 0) {
         m_result = first;
         m_btnLink->setText(QStringLiteral("Ok"));
         m_btnLink->show();
-        setInfo(rowsFoundText(read.rows.size()), kNavy);
+        setInfo(rowsFoundText(rows.size()), kNavy);
     }
     m_grdResult->setCurrentCell(0, 0);
     m_grdResult->setFocus();

@@ -2,6 +2,10 @@
 
 #include "SearchCustomerForm.h"
 
+#include <CustomerReplies.h>
+
+#include <vector>
+
 class QTableWidget;
 
 namespace customers {
@@ -18,6 +22,9 @@ public:
     // Link mode for the card on screen: the card number box shows it, read-only.
     void setLinkMode(int cardNumber);
     bool linkMode() const { return m_linkMode; }
+    // Opened on its own, beside the main window: it shows what it finds and chooses nothing
+    // ("btnLink" does nothing; a single card found shows as one row).
+    void setResultsOnly() { m_resultsOnly = true; }
     bool confirmState() const { return m_confirm; }
 
 protected:
@@ -33,6 +40,7 @@ private:
     void confirmLink();
     void showRecordCount(int count);
     void rowFocused(int row);
+    void showRows(const std::vector<ResultRow> &rows);
 
     QTableWidget *m_grdResult = nullptr;
     QPushButton *m_btnLink = nullptr;
@@ -40,6 +48,7 @@ private:
     int m_linkCard = 0;
     bool m_linkMode = false;
     bool m_confirm = false;
+    bool m_resultsOnly = false;
 };
 
 } // namespace customers

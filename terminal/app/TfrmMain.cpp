@@ -291,11 +291,12 @@ void TfrmMain::buildFooter()
     connect(m_btnMonitor, &QToolButton::clicked, this, &TfrmMain::monitorButtonClicked);
     connect(m_btnKeyboard, &QToolButton::clicked, this, &TfrmMain::keyboardButtonClicked);
 
-    // Brand images are placed by hand in the middle of the footer.
-    m_imgBrand = new framework::TPFade(m_footer);
-    m_imgBrand->setObjectName(QStringLiteral("imgBrand"));
-    m_imgBrand->setPicture(brandPicture(QString::fromUtf16(kProgramTitle)));
-    m_imgBrand->hide();
+    // Brand images are placed by hand in the middle of the footer; the programme image
+    // (imgLinden) opens the customer search where the project offers it.
+    m_imgLinden = new framework::TPFade(m_footer);
+    m_imgLinden->setObjectName(QStringLiteral("imgLinden"));
+    m_imgLinden->setPicture(brandPicture(QString::fromUtf16(kProgramTitle)));
+    m_imgLinden->hide();
     m_imgBrand2 = new framework::TPFade(m_footer);
     m_imgBrand2->setObjectName(QStringLiteral("imgBrand2"));
     m_imgBrand2->setPicture(brandPicture(QString::fromUtf16(kProgramTitle)));
@@ -378,13 +379,13 @@ void TfrmMain::arrangeClient()
         ? m_lblAvailablePoints->sizeHint().width() + 16
         : 0;
     m_lblAvailablePoints->setGeometry((w - pointsWidth) / 2, 0, pointsWidth, kFooterHeight);
-    for (framework::TPFade *brand : {m_imgBrand, m_imgBrand2}) {
+    for (framework::TPFade *brand : {m_imgLinden, m_imgBrand2}) {
         const QSize size = brand->sizeHint();
         const int left = pointsWidth > 0 ? (w + pointsWidth) / 2 + 16 : (w - size.width()) / 2;
         brand->setGeometry(left, (kFooterHeight - size.height()) / 2, size.width(), size.height());
     }
     if (m_imgBrand2->isVisible())
-        m_imgBrand->move(m_imgBrand->x() - m_imgBrand->width() / 2 - 8, m_imgBrand->y());
+        m_imgLinden->move(m_imgLinden->x() - m_imgLinden->width() / 2 - 8, m_imgLinden->y());
     if (m_imgBrand2->isVisible())
         m_imgBrand2->move(m_imgBrand2->x() + m_imgBrand2->width() / 2 + 8, m_imgBrand2->y());
 

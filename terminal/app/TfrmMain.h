@@ -453,7 +453,7 @@ private:
     QLineEdit *m_edtProjectCode = nullptr;
     QPushButton *m_btnLookup = nullptr;
     framework::TPFade *m_imgLogo = nullptr;
-    framework::TPFade *m_imgBrand = nullptr;
+    framework::TPFade *m_imgLinden = nullptr;
     framework::TPFade *m_imgBrand2 = nullptr;
     QWidget *m_pnlLoading = nullptr;
     QPushButton *m_btnCancel = nullptr;

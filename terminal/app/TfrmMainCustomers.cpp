@@ -1,15 +1,20 @@
 // The main window's customer records: the customer search a master card opens, the panel's
-// editor, card linking, and the merge and referral buttons. Wiring only; the work is in
-// customers/.
+// editor, card linking, the merge and referral buttons and the search from the programme image.
+// Wiring only; the work is in customers/.
 #include "TfrmMain.h"
 
 #include <CustomerPanel.h>
 #include <CustomerRecords.h>
+#include <EditModeKeyboardButton.h>
+#include <FreeStandingSearch.h>
 #include <MasterCardSearch.h>
 
 #include "OnScreenKeyboard.h"
 
+#include <fade/TPFade.h>
+
 #include <QPushButton>
+#include <QToolButton>
 
 namespace terminal {
 namespace {
@@ -55,6 +60,7 @@ void TfrmMain::buildCustomerRecords(const StartupOutcome &outcome)
         m_screen.saveEnabled = changed && save && !save->isHidden();
     };
     hooks.showKeyboard = [this] { showKeyboardIfChosen(); };
+    hooks.editModeChanged = [this](bool on) { customers::showEditModeOnKeyboardButton(m_btnKeyboard, on); };
     // Merging and referrals read their second card with the scan card dialog.
     class ScanDialog final : public customers::SecondCardSource {
     public:
@@ -67,6 +73,8 @@ void TfrmMain::buildCustomerRecords(const StartupOutcome &outcome)
     m_customers = new customers::CustomerRecords(*m_pnlCustomer, *this, *m_flow, customerService(outcome, m_settings),
                                                  std::move(hooks), std::make_unique<ScanDialog>(*this), this);
     m_customers->setSearchKeyboard([this] { return searchKeyboard(); });
+    new customers::FreeStandingSearch(m_imgLinden, customerService(outcome, m_settings), m_settings,
+                                      [this] { return searchKeyboard(); }, this);
 
     const auto makeButton = [this](const char *name, const QString &text, void (customers::CustomerRecords::*click)()) {
         auto *button = new QPushButton(text, m_client);

@@ -156,10 +156,10 @@ void TfrmMain::startupStage2()
     clockTick();
 
     const mainloop::MainLoopRule &rule = mainloop::mainLoopRule(m_settings.ProjectCode);
-    m_imgBrand->show();
+    m_imgLinden->show();
     m_imgBrand2->setVisible(rule.secondBrandImage);
     arrangeClient();
-    m_imgBrand->fadeIn();
+    m_imgLinden->fadeIn();
     if (rule.secondBrandImage)
         m_imgBrand2->fadeIn();
     fadeInLogo();

@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -98,6 +100,20 @@ void scanNextCards(const std::deque<QString> &cards)
         devices::input::TfrmScanner::setNextScan(card);
 }
 
+// Search forms: centred across the screen, centred up and down but never above y = 35.
+void verifySearchFormPlacement(const QWidget *form)
+{
+    const QRect screen = form->screen()->geometry();
+    QCOMPARE(form->x(), screen.x() + (screen.width() - form->width()) / 2);
+    QCOMPARE(form->y(), std::max(screen.y() + 35, screen.y() + (screen.height() - form->height()) / 2));
+}
+
+// Whether the keyboard button shows its navy frame inside its edge.
+bool framedNavy(QWidget *button)
+{
+    return button->grab().toImage().pixelColor(4, button->height() / 2) == QColor(0, 0, 128);
+}
+
 } // namespace
 
 class CustomerRecordsTest : public QObject {
@@ -112,6 +128,7 @@ private Q_SLOTS:
     void editSavesAndCancelDiscards();
     void masterCardOpensTheExtendedSearchInDutch();
     void masterCardOpensThePlainSearchInEnglish();
+    void programmeImageOpensASearchThatOnlyShowsResults();
     void cardIsLinkedToACustomerWithoutCard();
     void balancesAreMergedOntoTheNewCard();
     void newCustomerBroughtInByAnotherCardKeepsItsReferrer();
@@ -289,13 +306,20 @@ void CustomerRecordsTest::editSavesAndCancelDiscards()
     readCard(QStringLiteral("2201000001")); // Jan de Vries
     const QString city = text("edtCity");
     QVERIFY(shown("btnEdit"));
+    auto *keyboard = child<QToolButton>("btnKeyboard");
+    keyboard->setEnabled(false);
+    QVERIFY(!framedNavy(keyboard));
     click("btnEdit");
     QVERIFY(shown("btnSave") && shown("btnCancelData"));
     QVERIFY(!child<QLineEdit>("edtCity")->isReadOnly());
+    // In edit mode the keyboard button is on, framed navy.
+    QVERIFY(keyboard->isEnabled());
+    QVERIFY(framedNavy(keyboard));
     type("edtCity", QStringLiteral("Zwolle"));
     click("btnCancelData");
     QCOMPARE(text("edtCity"), city);
     QVERIFY(child<QLineEdit>("edtCity")->isReadOnly());
+    QVERIFY(!framedNavy(keyboard));
     QCOMPARE(db("SELECT city FROM customers WHERE id = 1"), city.toStdString());
 
     click("btnEdit");
@@ -316,6 +340,7 @@ void CustomerRecordsTest::masterCardOpensTheExtendedSearchInDutch()
     int rows = -1;
     bool keyboardShown = false;
     whenShown<customers::TfrmSearchCustomerExt>([&](customers::TfrmSearchCustomerExt *form) {
+        verifySearchFormPlacement(form);
         // The on-screen keyboard starts as the station left it and the form's button toggles it.
         QVERIFY(!form->findChild<QWidget *>(QStringLiteral("pnlKeyboard"))->isVisible());
         QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnKeyBoard")), Qt::LeftButton);
@@ -340,12 +365,27 @@ void CustomerRecordsTest::masterCardOpensTheExtendedSearchInDutch()
     QCOMPARE(m_window->cardLookup()->card().CardNumber, 100001);
     QVERIFY(m_window->cardLookup()->workingForMasterCard());
     QVERIFY(shown("pnlCustomer"));
+
+    // The next search opens with the keyboard, taller than centring leaves room for: its top
+    // stays at y = 35.
+    int top = -1;
+    int room = 0;
+    whenShown<customers::TfrmSearchCustomerExt>([&](customers::TfrmSearchCustomerExt *form) {
+        top = form->y();
+        room = form->screen()->geometry().height() - form->height();
+        verifySearchFormPlacement(form);
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    });
+    readCard(QStringLiteral("2201000005"));
+    QVERIFY(room / 2 < 35);
+    QCOMPARE(top, 35);
 }
 
 void CustomerRecordsTest::masterCardOpensThePlainSearchInEnglish()
 {
     start();
     whenShown<customers::TfrmSearchCustomer>([](customers::TfrmSearchCustomer *form) {
+        verifySearchFormPlacement(form);
         QCOMPARE(form->findChild<QPushButton *>(QStringLiteral("btnCancel"))->text(), QStringLiteral("Cancel"));
         QTest::keyClicks(form->findChild<QLineEdit *>(QStringLiteral("edtSirName")), QStringLiteral("Smit"));
         QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
@@ -362,6 +402,50 @@ void CustomerRecordsTest::masterCardOpensThePlainSearchInEnglish()
     readCard(QStringLiteral("2201000005"));
     QCOMPARE(m_window->cardLookup()->card().CardType, 0);
     QVERIFY(!shown("pnlCustomer"));
+
+    // This project opens no search from the programme image.
+    QTest::mouseClick(child("imgLinden"), Qt::LeftButton);
+    QVERIFY(!m_window->findChild<customers::TfrmSearchCustomerExt *>());
+}
+
+void CustomerRecordsTest::programmeImageOpensASearchThatOnlyShowsResults()
+{
+    copyDemoShop(*m_central, "130411", {{"LanguageId", "0"}}, "100001");
+    start("130411", "SHOP30411");
+    QVERIFY(shown("imgLinden"));
+    QTest::mouseClick(child("imgLinden"), Qt::LeftButton);
+
+    // Not waited for: the click is over and the form stays open beside the main window.
+    QPointer<customers::TfrmSearchCustomerExt> form = m_window->findChild<customers::TfrmSearchCustomerExt *>();
+    QVERIFY(form && form->isVisible() && !form->isModal());
+    QCOMPARE(form->caption(), QStringLiteral("Zoeken klant"));
+    const auto edit = [&form](const char *name) { return framework::testing::named<QLineEdit>(form, name); };
+    const auto button = [&form](const char *name) { return framework::testing::named<QPushButton>(form, name); };
+    auto *grid = framework::testing::named<QTableWidget>(form, "grdResult");
+
+    QTest::keyClicks(edit("edtSirName"), QStringLiteral("vries"));
+    QTest::mouseClick(button("btnOk"), Qt::LeftButton);
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("100001"));
+    // Its "Ok" chooses nothing: the form stays and the main window shows no card.
+    QTest::mouseClick(button("btnLink"), Qt::LeftButton);
+    QVERIFY(form && form->isVisible());
+    QCOMPARE(m_window->cardLookup()->card().CardNumber, 0);
+    QVERIFY(!shown("pnlCustomer"));
+
+    // A card number the service finds at once shows as a row too.
+    edit("edtSirName")->clear();
+    QTest::keyClicks(edit("edtCardNbr"), QStringLiteral("100001"));
+    grid->setRowCount(0);
+    QTest::mouseClick(button("btnOk"), Qt::LeftButton);
+    QVERIFY(form && form->isVisible());
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("100001"));
+    QCOMPARE(m_window->cardLookup()->card().CardNumber, 0);
+
+    // Cancel closes it, and it goes.
+    QTest::mouseClick(button("btnCancel"), Qt::LeftButton);
+    QTRY_VERIFY(form.isNull());
 }
 
 void CustomerRecordsTest::cardIsLinkedToACustomerWithoutCard()

@@ -1560,7 +1560,7 @@ void MainWindowTest::footerAndCaptionsFollowTheProject()
     QCOMPARE(points->text(), QStringLiteral("Beschikbare punten: 1200"));
     QCOMPARE(points->toolTip(), QStringLiteral("Klik om punten bij te bestellen..."));
     QVERIFY(std::abs(points->geometry().center().x() - m_window->width() / 2) <= 1);
-    QVERIFY(!points->geometry().intersects(child<QWidget>("imgBrand")->geometry()));
+    QVERIFY(!points->geometry().intersects(child<QWidget>("imgLinden")->geometry()));
     QVERIFY(shown("btnSwitchCardType"));
     QVERIFY(shown("imgProjectBrand"));
     QCOMPARE(fieldText("lblSirName"), QStringLiteral("Achternaam"));
