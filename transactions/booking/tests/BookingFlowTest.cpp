@@ -572,6 +572,19 @@ TEST_F(BookingFlowTest, EntranceRefusalsShowTheirTexts)
     }
 }
 
+TEST_F(BookingFlowTest, EntranceVisitWithoutReplyIsUnknownAndNotResent)
+{
+    settings.programtype = QStringLiteral("entrance");
+    transport.answers.push_back(protocol::ServiceError::Kind::NoReply);
+    EXPECT_EQ(book().end, BookingOutcome::End::OutcomeUnknown);
+    EXPECT_EQ(screen.main, QStringLiteral("No reply from the server: whether the visit was registered is unknown. "
+                                          "Look the card up again before registering it again."));
+    EXPECT_TRUE(screen.red);
+    EXPECT_FALSE(screen.visit);
+    EXPECT_TRUE(screen.locked);
+    EXPECT_EQ(transport.requests.size(), 1u);
+}
+
 // The visit service of the reference service: a visit is registered once a day.
 TEST_F(BookingFlowTest, EntranceVisitsAtTheService)
 {

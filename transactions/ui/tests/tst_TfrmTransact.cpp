@@ -534,9 +534,9 @@ void TfrmTransactTest::entranceRegistersOneVisitADay()
     RunningCentral central;
     Panel p(central, "220100", "SHOP00001", 100015); // the entrance guest
     p.host.terminalSettings.programtype = QStringLiteral("entrance");
-    const QDate lastVisit = QDate::currentDate().addDays(-3);
+    const QString lastVisit = QDate::currentDate().addDays(-3).toString(QStringLiteral("d-M-yyyy"));
     p.host.fields.transactionCount = QStringLiteral("27");
-    p.host.fields.lastTransaction = lastVisit.toString(QStringLiteral("d-M-yyyy"));
+    p.host.fields.lastTransaction = lastVisit;
     const auto visit = [&p] {
         p.press("500");
         p.click("btnOk");
@@ -547,7 +547,7 @@ void TfrmTransactTest::entranceRegistersOneVisitADay()
     QCOMPARE(p.host.status, QStringLiteral("Visit is registered"));
     QCOMPARE(p.host.statusColour, TransactHost::StatusColour::Navy);
     QCOMPARE(p.host.fields.transactionCount, QStringLiteral("28"));
-    QCOMPARE(p.host.fields.lastTransaction, lastVisit.toString(QStringLiteral("d-M-yyyy")) + QStringLiteral(" (3 dni)"));
+    QCOMPARE(p.host.fields.lastTransaction, lastVisit + QStringLiteral(" (3 dni)"));
     QVERIFY(!p.child("pnlResult")->isVisible());
     QVERIFY(!p.child("pnlCalc")->isVisible());
     QVERIFY(!p.form->busy());
