@@ -131,7 +131,9 @@ std::vector<CustomerRecord> demoCustomers()
     CustomerRecord daan = person(10, 1, "Daan", "de", "Vries", 1, "2001-07-09", "Nieuwestad", "8", "8911 AB", "Leeuwarden");
     daan.province = "Friesland";
 
-    return {jan, piet, anonymous, kees, anna, sanne, lotte, tom, bram, daan};
+    CustomerRecord mila = person(11, 1, "Mila", "", "Bos", 2, "1992-04-17", "Parkweg", "4", "7411 AA", "Deventer");
+
+    return {jan, piet, anonymous, kees, anna, sanne, lotte, tom, bram, daan, mila};
 }
 
 struct CardRow {
@@ -154,6 +156,8 @@ struct CardExtras {
     long long parent = 0;
     const char *note = "";
     bool blacklisted = false;
+    long long visits = 0;    // visits registered at an entrance terminal
+    int lastVisitInDays = 0; // the last of them, counted from the day of seeding
 };
 
 void addDemoCard(Store &store, const CardRow &row, const CardExtras &extras, const std::string &today)
@@ -179,6 +183,9 @@ void addDemoCard(Store &store, const CardRow &row, const CardExtras &extras, con
     card.parentCardNumber = extras.parent;
     card.cardNote = extras.note;
     card.blacklisted = extras.blacklisted;
+    card.visitCounter = extras.visits;
+    if (extras.visits > 0)
+        card.lastVisitDate = addDays(today, extras.lastVisitInDays);
     store.addCard(card);
 }
 
@@ -206,6 +213,9 @@ void addDemoCards(Store &store, const std::string &today)
     addDemoCard(store, {100012, "220100", "2201000012", kLoyaltyCard, 1, 0, 0, 0, 0}, {}, today);
     addDemoCard(store, {100013, "220100", "2201000013", kLoyaltyCard, 1, 0, 0, 0, 0}, {}, today);
     addDemoCard(store, {100014, "220100", "2201000014", kLoyaltyCard, 1, 0, 350, 4, 35000}, {}, today);
+    // A regular guest of the entrance: 27 visits, the last three days before seeding.
+    addDemoCard(store, {100015, "220100", "2201000015", kLoyaltyCard, 1, 11, 180, 9, 18000},
+                {.visits = 27, .lastVisitInDays = -3}, today);
 
     addDemoCard(store, {200001, "220200", "2202000001", kLoyaltyCard, 3, 7, 2500, 5, 12500}, {}, today);
     addDemoCard(store, {200002, "220200", "2202000002", kLoyaltyCard, 3, 0, 1000, 0, 0}, {}, today);

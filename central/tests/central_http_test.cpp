@@ -339,6 +339,11 @@ TEST_F(HttpTest, visitTwiceOnOneDay)
     EXPECT_EQ(read(card, "CARDVISITLAST"), "14-03-2025");
     EXPECT_EQ(read(card, "CARDYEARVISITS"), "1");
     EXPECT_EQ(read(card, "CARDBALANCE"), "1250") << "a visit books nothing";
+    EXPECT_EQ(book(booking("100005", true, 1), kVisitsPath), "ERROR=700") << "master card";
+
+    // The demo's entrance guest: 27 visits, the last three days before the seeding day.
+    EXPECT_EQ(read(lookup("100015"), "CARDVISITLAST"), "11-03-2025");
+    EXPECT_EQ(book(booking("100015", true, 1), kVisitsPath), "SUCCESS=28");
 }
 
 std::string errorRecord(const std::string &key, const std::string &error)

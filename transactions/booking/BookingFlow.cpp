@@ -199,7 +199,7 @@ BookingOutcome outcomeUnknown(BookingScreen &screen, const std::string &why, con
                               int language, long long value, bool chipWritten = false)
 {
     protocol::Trace("Booking outcome unknown: " + why);
-    QString text = bookingtexts::kOutcomeUnknown.pick(language);
+    QString text = (s.isEntrance() ? bookingtexts::kVisitOutcomeUnknown : bookingtexts::kOutcomeUnknown).pick(language);
     if (chipWritten)
         text += u' ' + chipWrittenText(language);
     refuse(screen, text);

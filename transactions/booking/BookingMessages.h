@@ -69,6 +69,20 @@ inline constexpr LanguageTexts kOutcomeUnknown{
      u"Pas de r\u00e9ponse du serveur : le r\u00e9sultat est inconnu. V\u00e9rifiez le solde avant de r\u00e9essayer.",
      u"Nessuna risposta dal server: l'esito \u00e8 sconosciuto. Controllare il saldo prima di riprovare."}};
 
+// The same for a visit on an entrance terminal: there is no balance to check.
+inline constexpr LanguageTexts kVisitOutcomeUnknown{
+    {u"Geen antwoord van de server: onbekend of het bezoek is geregistreerd. Zoek de pas opnieuw op voordat u het "
+     u"bezoek opnieuw registreert.",
+     u"No reply from the server: whether the visit was registered is unknown. Look the card up again before "
+     u"registering it again.",
+     nullptr, nullptr,
+     u"Keine Antwort vom Server: ob der Besuch registriert wurde, ist unbekannt. Rufen Sie die Karte erneut auf, "
+     u"bevor Sie ihn erneut registrieren.",
+     u"Pas de r\u00e9ponse du serveur : on ne sait pas si la visite a \u00e9t\u00e9 enregistr\u00e9e. Consultez "
+     u"la carte \u00e0 nouveau avant de r\u00e9essayer.",
+     u"Nessuna risposta dal server: non \u00e8 noto se la visita sia stata registrata. Cercare di nuovo la carta "
+     u"prima di riprovare."}};
+
 // A booking that wrote the chip before it was sent, the service did not book it and the chip
 // could not be set back. (An unknown outcome's chip text is the journal's, chipWrittenText.)
 inline constexpr LanguageTexts kChipNotSetBack{

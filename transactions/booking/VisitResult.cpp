@@ -1,5 +1,7 @@
 #include "VisitResult.h"
 
+#include <Birthday.h>
+#include <CustomerView.h>
 #include <ReplyList.h>
 
 #include <QDateTime>
@@ -12,6 +14,9 @@ namespace {
 
 // The forms a date (with or without time) is written in on the customer view.
 constexpr std::array kDateForms{u"d-M-yyyy", u"d-M-yyyy H:mm", u"d-M-yyyy H:mm:ss", u"dd-MM-yyyy"};
+
+// Day number 50, 18 February 1900: a date up to it stands for "no visit yet".
+constexpr int kLastVisitFirstDay = 50;
 
 QDate readDate(const QString &text)
 {
@@ -32,11 +37,9 @@ QString lastVisitText(const QString &current, const QDate &today)
     const int bracket = current.indexOf(u'(');
     const QString datePart = (bracket < 0 ? current : current.left(bracket)).trimmed();
     const QDate date = readDate(datePart);
-    if (!date.isValid())
+    if (!date.isValid() || date <= terminal::fromDayNumber(kLastVisitFirstDay))
         return current;
-    const qint64 days = date.daysTo(today);
-    const QString daysText = days == 1 ? QStringLiteral("1 dan") : QString::number(days) + QStringLiteral(" dni");
-    return datePart + QStringLiteral(" (") + daysText + u')';
+    return datePart + QStringLiteral(" (") + terminal::daysSinceText(int(date.daysTo(today))) + u')';
 }
 
 QString countedOneMore(const QString &counter)

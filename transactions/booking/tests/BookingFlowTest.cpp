@@ -5,6 +5,8 @@
 
 #include <ChipImage.h>
 #include <MemoryCardModel.h>
+#include <RunningCentral.h>
+#include <ServiceBookingTransport.h>
 #include <ServiceClient.h>
 #include <SqliteBookingJournal.h>
 #include <UncheckedBookings.h>
@@ -523,6 +525,7 @@ TEST_F(BookingFlowTest, TwoTransactionsTodayStopsWithADialog)
 TEST_F(BookingFlowTest, EntranceTerminalRegistersAVisit)
 {
     settings.programtype = QStringLiteral("entrance");
+    request.printReceipts = true;
     transport.answers.push_back(std::string("SUCCESS=13"));
     EXPECT_EQ(book().end, BookingOutcome::End::Visit);
     EXPECT_TRUE(transport.requests[0].starts_with("/SW2012/Visits/Visits1.dll/?"));
@@ -530,12 +533,80 @@ TEST_F(BookingFlowTest, EntranceTerminalRegistersAVisit)
     EXPECT_EQ(screen.visit->visitCount, QStringLiteral("13"));
     EXPECT_EQ(screen.visit->lastVisit, QStringLiteral("1-3-2024 (3 dni)"));
     EXPECT_EQ(screen.visit->status, QStringLiteral("Visit is registered"));
+    // No result panel, no receipt, no project rules; the beep alone.
     EXPECT_FALSE(screen.booked);
+    EXPECT_TRUE(receipt.handedOver.empty());
+    EXPECT_TRUE(screen.finished);
+    EXPECT_FALSE(screen.busy);
+    EXPECT_FALSE(screen.projectRules);
+    EXPECT_TRUE(sounds.waves.isEmpty());
+    EXPECT_EQ(sounds.tones.size(), 1u);
+}
+
+TEST_F(BookingFlowTest, EntranceRefusalsShowTheirTexts)
+{
+    settings.programtype = QStringLiteral("entrance");
+    const struct {
+        int language;
+        const char *reply;
+        const char *main;
+    } cases[] = {
+        {1, "ERROR=201", "Visitor is already registered today"},
+        {0, "ERROR=201", "Bezoeker is vandaag al geregistreerd"},
+        {5, "ERROR=201", "previous"}, // no French text: the line keeps its text
+        {1, "ERROR=999", "Error 999"},
+        {1, "ERROR=700", "Transaction cannot be committed"}, // the service code table follows
+    };
+    for (const auto &c : cases) {
+        screen = ScreenState();
+        sounds.clear();
+        request.language = c.language;
+        transport.answers.push_back(std::string(c.reply));
+        EXPECT_EQ(book().end, BookingOutcome::End::Replied) << c.reply;
+        EXPECT_EQ(screen.main.toStdString(), c.main) << c.reply;
+        EXPECT_EQ(screen.panel, screen.main) << c.reply;
+        EXPECT_TRUE(screen.red) << c.reply;
+        EXPECT_FALSE(screen.visit) << c.reply;
+        EXPECT_TRUE(screen.finished) << c.reply;
+        EXPECT_EQ(sounds.waves, QStringList{QStringLiteral("DIALOG")}) << c.reply;
+    }
+}
+
+TEST_F(BookingFlowTest, EntranceVisitWithoutReplyIsUnknownAndNotResent)
+{
+    settings.programtype = QStringLiteral("entrance");
+    transport.answers.push_back(protocol::ServiceError::Kind::NoReply);
+    EXPECT_EQ(book().end, BookingOutcome::End::OutcomeUnknown);
+    EXPECT_EQ(screen.main, QStringLiteral("No reply from the server: whether the visit was registered is unknown. "
+                                          "Look the card up again before registering it again."));
+    EXPECT_TRUE(screen.red);
+    EXPECT_FALSE(screen.visit);
+    EXPECT_TRUE(screen.locked);
+    EXPECT_EQ(transport.requests.size(), 1u);
+}
+
+// The visit service of the reference service: a visit is registered once a day.
+TEST_F(BookingFlowTest, EntranceVisitsAtTheService)
+{
+    central::testing::RunningCentral central;
+    ServiceBookingTransport service(central.host());
+    ports.transport = &service;
+    const terminal::mainloop::ManualClock now{QDateTime::currentDateTime()};
+    ports.clock = &now;
+    settings.programtype = QStringLiteral("entrance");
+    screen.fields.lastTransaction.clear();
+
+    EXPECT_EQ(book().end, BookingOutcome::End::Visit) << screen.main.toStdString();
+    ASSERT_TRUE(screen.visit);
+    EXPECT_EQ(screen.visit->visitCount, QStringLiteral("13"));
+    EXPECT_EQ(screen.visit->lastVisit, now.localNow().date().toString(QStringLiteral("d-M-yyyy")));
 
     screen = ScreenState();
-    transport.answers.push_back(std::string("ERROR=201"));
-    book();
+    const BookingOutcome again = book();
+    EXPECT_EQ(again.end, BookingOutcome::End::Replied);
+    EXPECT_EQ(again.reply.code, 201);
     EXPECT_EQ(screen.main, QStringLiteral("Visitor is already registered today"));
+    EXPECT_FALSE(screen.visit);
 }
 
 TEST_F(BookingFlowTest, NothingIsSentForValuesBelowOneOrNegativeBalances)

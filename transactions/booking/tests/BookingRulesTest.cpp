@@ -301,11 +301,24 @@ TEST(LevelAfterBooking, TiersByProject)
 TEST(VisitResult, DaysSinceTheLastVisit)
 {
     const QDate today(2024, 3, 4);
-    EXPECT_EQ(lastVisitText(QStringLiteral("1-3-2024"), today), QStringLiteral("1-3-2024 (3 dni)"));
-    EXPECT_EQ(lastVisitText(QStringLiteral("1-3-2024 (3 dni)"), today), QStringLiteral("1-3-2024 (3 dni)"));
-    EXPECT_EQ(lastVisitText(QStringLiteral("3-3-2024"), today), QStringLiteral("3-3-2024 (1 dan)"));
-    EXPECT_EQ(lastVisitText(QString(), today), QStringLiteral("4-3-2024"));
-    EXPECT_EQ(lastVisitText(QStringLiteral("yesterday"), today), QStringLiteral("yesterday"));
+    const struct {
+        const char *shown;
+        const char *after;
+    } cases[] = {
+        {"1-3-2024", "1-3-2024 (3 dni)"},
+        {"1-3-2024 (3 dni)", "1-3-2024 (3 dni)"}, // a second visit reads the date before "(" again
+        {" 3-3-2024 (7 dni)", "3-3-2024 (1 dan)"},
+        {"4-3-2024", "4-3-2024 (0 dni)"},
+        {"1-3-2024 18:40", "1-3-2024 18:40 (3 dni)"}, // date and time: the whole day counts
+        {"", "4-3-2024"},
+        {"yesterday", "yesterday"},
+        // Day number 50 (18 February 1900) and before is no visit: the text stays.
+        {"18-2-1900", "18-2-1900"},
+        {"1-1-1900 (3 dni)", "1-1-1900 (3 dni)"},
+        {"19-2-1900", "19-2-1900 (45304 dni)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(lastVisitText(QString::fromLatin1(c.shown), today).toStdString(), c.after) << c.shown;
     EXPECT_EQ(countedOneMore(QStringLiteral("12")), QStringLiteral("13"));
     EXPECT_EQ(countedOneMore(QString()), QStringLiteral("1"));
 }

@@ -180,6 +180,7 @@ private Q_SLOTS:
     void enterNeverBooksAgainOnADisabledCommit();
     void addBlockedByTheBalanceIsFreeForTheNextCard();
     void serviceTextsShowAsTheyAre();
+    void entranceRegistersOneVisitADay();
 
 private:
     framework::RecordingSoundOutput m_sounds;
@@ -526,6 +527,42 @@ void TfrmTransactTest::serviceTextsShowAsTheyAre()
         QVERIFY2(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(name),
                  qPrintable(label->objectName()));
     }
+}
+
+void TfrmTransactTest::entranceRegistersOneVisitADay()
+{
+    RunningCentral central;
+    Panel p(central, "220100", "SHOP00001", 100015); // the entrance guest
+    p.host.terminalSettings.programtype = QStringLiteral("entrance");
+    const QString lastVisit = QDate::currentDate().addDays(-3).toString(QStringLiteral("d-M-yyyy"));
+    p.host.fields.transactionCount = QStringLiteral("27");
+    p.host.fields.lastTransaction = lastVisit;
+    const auto visit = [&p] {
+        p.press("500");
+        p.click("btnOk");
+        p.click("BtnCommit");
+    };
+
+    visit();
+    QCOMPARE(p.host.status, QStringLiteral("Visit is registered"));
+    QCOMPARE(p.host.statusColour, TransactHost::StatusColour::Navy);
+    QCOMPARE(p.host.fields.transactionCount, QStringLiteral("28"));
+    QCOMPARE(p.host.fields.lastTransaction, lastVisit + QStringLiteral(" (3 dni)"));
+    QVERIFY(!p.child("pnlResult")->isVisible());
+    QVERIFY(!p.child("pnlCalc")->isVisible());
+    QVERIFY(!p.form->busy());
+    QVERIFY(m_sounds.waves.isEmpty());
+    QCOMPARE(balanceAt(central, "220100", 100015), 180LL); // a visit books nothing
+
+    // The same card again that day.
+    p.form->ResetForCard(lookUpCard(central, "220100", 100015));
+    p.form->FormShow();
+    visit();
+    QCOMPARE(p.host.status, QStringLiteral("Visitor is already registered today"));
+    QCOMPARE(p.host.statusColour, TransactHost::StatusColour::Red);
+    QCOMPARE(p.text("lblStatus"), p.host.status);
+    QCOMPARE(p.host.fields.transactionCount, QStringLiteral("28"));
+    QCOMPARE(m_sounds.waves, QStringList{QStringLiteral("DIALOG")});
 }
 
 QTEST_MAIN(TfrmTransactTest)
