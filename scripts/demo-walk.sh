@@ -176,11 +176,13 @@ WALK_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$WALK_DIR/demo-customers.sh"
 source "$WALK_DIR/demo-login.sh"
 source "$WALK_DIR/demo-chip.sh"
+source "$WALK_DIR/demo-visits.sh"
 
 : >"$DEMO_DIR/stampwise.log"
 walk_language english 1
 walk_language dutch 0
 walk_keyboard_hook
 walk_login login
+walk_visits visits
 chip_walk chip
 echo "The walk is done; screenshots are in $SHOTS"
