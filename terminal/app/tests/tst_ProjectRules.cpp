@@ -1,0 +1,176 @@
+// The project rules on the main window against the seeded reference service: the greeting
+// panel in place of the personal data, and casino visits that earn the day part's points once.
+// Stations of these projects are copies of the demo shop made in the service's database.
+#include "DemoShopCopy.h"
+#include "NamedWidgets.h"
+#include "SettingsTestSupport.h"
+#include "ShopTerminal.h"
+#include "TfrmMain.h"
+#include "UiTestSupport.h"
+
+#include <RunningCentral.h>
+#include <TestSupport.h>
+#include <Trace.h>
+
+#include <dialogs/TPDialog.h>
+#include <frame/MainWindow.h>
+#include <sounds/Sounds.h>
+
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+using central::testing::RunningCentral;
+using framework::TPDialog;
+using framework::testing::clickKey;
+using protocol::testing::HoldingProxy;
+using terminal::TfrmMain;
+using terminal::mainloop::ManualClock;
+using terminal::testing::ProgramFolderFixture;
+
+class ProjectRulesWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void greetingTakesThePlaceOfThePersonalData();
+    void casinoVisitEarnsPointsOncePerDayPart();
+
+private:
+    void start(const std::string &project);
+    void readCard(const QString &text);
+    bool shown(const char *name) const { return framework::testing::shownNamed(m_window.get(), name); }
+    QString text(const char *name) const { return framework::testing::textOfNamed(m_window.get(), name); }
+    QTimer *timer(const char *name) const { return m_window->findChild<QTimer *>(QString::fromLatin1(name)); }
+    int dialogSounds() const { return int(m_sounds.waves.count(QStringLiteral("DIALOG"))); }
+
+    std::unique_ptr<RunningCentral> m_central;
+    std::unique_ptr<HoldingProxy> m_relay;
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::shared_ptr<ManualClock> m_clock;
+    std::unique_ptr<TfrmMain> m_window;
+    framework::RecordingSoundOutput m_sounds;
+};
+
+void ProjectRulesWindowTest::init()
+{
+    m_central = std::make_unique<RunningCentral>();
+    m_relay = std::make_unique<HoldingProxy>(m_central->port());
+    m_folder = std::make_unique<ProgramFolderFixture>();
+    // Today 16:00, in the third day part; the demo cards' last visit was three days ago.
+    m_clock = std::make_shared<ManualClock>(QDateTime(QDate::currentDate(), QTime(16, 0)));
+    protocol::configureTrace({}, false);
+    TPDialog::clearNextAnswers();
+    framework::sounds::setOutput(&m_sounds);
+}
+
+void ProjectRulesWindowTest::cleanup()
+{
+    m_window.reset();
+    framework::setMainWindow(nullptr);
+    framework::sounds::setOutput(nullptr);
+    framework::sounds::setEnabled(false);
+    m_relay.reset();
+    m_central.reset();
+    m_folder.reset();
+}
+
+void ProjectRulesWindowTest::start(const std::string &project)
+{
+    const std::string terminal = "SHOP" + project.substr(1);
+    // Receipts go to a PDF file: the shop's printer choice at start needs a printer.
+    const QString receipt = m_folder->root() + QStringLiteral("/receipt.pdf");
+    m_folder->writeSettings("ProjectCode=" + project + "\r\nTerminalCode=" + terminal + "\r\nsound=1\r\nprinter="
+                            + receipt.toStdString() + "\r\n");
+    std::string deployment = m_central->deploymentText();
+    deployment.replace(deployment.find(m_central->host()), m_central->host().size(), m_relay->host());
+    protocol::testing::writeDeploymentFile(
+        terminal::ProgramFolder(m_folder->root()).deploymentFile().toStdString(), deployment);
+    m_window = terminal::testing::startShopTerminal(m_folder->root(), m_clock);
+}
+
+void ProjectRulesWindowTest::readCard(const QString &text)
+{
+    clickKey(m_window.get(), Qt::Key_Escape);
+    terminal::testing::typeCard(*m_window, text);
+}
+
+void ProjectRulesWindowTest::greetingTakesThePlaceOfThePersonalData()
+{
+    terminal::testing::copyDemoShop(*m_central, "220120", {{"LanguageId", "0"}, {"hidenawdata", "1"}}, "100001");
+    start("220120");
+    readCard(QStringLiteral("2201000001"));
+
+    QVERIFY(shown("pnlCasino"));
+    QVERIFY(!shown("pnlCustomer"));
+    QCOMPARE(text("lblCasino1"), QStringLiteral("Hallo meneer de Vries"));
+    QCOMPARE(text("lblCasino2"), QStringLiteral("Uw saldo is 1250 punten"));
+    QCOMPARE(text("lblCasino3"), QStringLiteral("Pasnummer 100001"));
+    QVERIFY(!shown("lblRewardedAlready"));
+    // Beside the transaction form, which stays open for the booking.
+    auto *form = m_window->findChild<QWidget *>(QStringLiteral("frmTransact"));
+    QVERIFY(form->isVisible());
+    auto *panel = m_window->findChild<QWidget *>(QStringLiteral("pnlCasino"));
+    QCOMPARE(panel->geometry(), QRect(form->x() - 410, form->y() + 77, 400, 150));
+}
+
+void ProjectRulesWindowTest::casinoVisitEarnsPointsOncePerDayPart()
+{
+    terminal::testing::copyDemoShop(*m_central, "021119", {{"LanguageId", "0"}, {"hidenawdata", "1"}}, "100001");
+    start("021119");
+
+    // The casino's booking service answers "credited|new balance": the relay puts that answer in
+    // place of the reference service's own, from the first call after the lookup on.
+    m_relay->setReply(200, "SUCCESS=1|1251");
+    const std::size_t before = m_relay->requestLines().size();
+    QTimer afterLookup;
+    afterLookup.setInterval(1);
+    connect(&afterLookup, &QTimer::timeout, this, [&] {
+        if (m_relay->requestLines().size() > before) {
+            m_relay->setMode(HoldingProxy::Mode::ReplaceReply);
+            afterLookup.stop();
+        }
+    });
+    afterLookup.start();
+    m_sounds.clear();
+    readCard(QStringLiteral("2201000001"));
+
+    // One booking of the day part's point; the greeting shows the credit, centred.
+    QCOMPARE(m_relay->forwardedContaining("Transact"), 1);
+    QVERIFY(shown("pnlCasino"));
+    QVERIFY(!shown("pnlCustomer"));
+    QCOMPARE(text("lblCasino1"), QStringLiteral("Hallo meneer de Vries"));
+    QCOMPARE(text("lblCasino2"), QStringLiteral("Uw saldo is 1251 punten of contant \u20ac 625,00"));
+    QVERIFY(!shown("lblCasino3"));
+    QCOMPARE(text("lblRewardedAlready"), QStringLiteral("Bijgeschreven: 1"));
+    QVERIFY(text("lblLevel").startsWith(QStringLiteral("Level: ")));
+    auto *panel = m_window->findChild<QWidget *>(QStringLiteral("pnlCasino"));
+    QVERIFY(qAbs(panel->geometry().center().x() - panel->parentWidget()->rect().center().x()) <= 1);
+    // The booking's own finish does not run the rules once more (that would call it a repeat).
+    QVERIFY(text("lblStatus") != QStringLiteral("Er zijn al punten bijgeschreven in het huidige dagdeel"));
+    QCOMPARE(dialogSounds(), 0);
+    QVERIFY(timer("tmrTimeoutSlideDown")->isActive());
+    QCOMPARE(timer("tmrTimeoutSlideDown")->interval(), 8000);
+
+    // The same card again, later in another day part: nothing more is booked.
+    m_relay->setMode(HoldingProxy::Mode::Forward);
+    m_clock->setNow(QDateTime(QDate::currentDate(), QTime(21, 0)));
+    m_sounds.clear();
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(m_relay->forwardedContaining("Transact"), 1);
+    QCOMPARE(text("lblStatus"), QStringLiteral("Er zijn al punten bijgeschreven in het huidige dagdeel"));
+    QCOMPARE(text("lblRewardedAlready"), QStringLiteral("Er zijn al punten bijgeschreven in het huidige dagdeel"));
+    QVERIFY(text("lblCasino2").contains(QStringLiteral(" of contant \u20ac ")));
+    QCOMPARE(text("lblCasino3"), QStringLiteral("Pasnummer 100001"));
+    QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("frmTransact"))->isVisible());
+    QCOMPARE(dialogSounds(), 2);
+    QCOMPARE(timer("tmrTimeoutSlideDown")->interval(), 8000);
+}
+
+QTEST_MAIN(ProjectRulesWindowTest)
+#include "tst_ProjectRules.moc"
