@@ -138,10 +138,11 @@ CasinoVisit casinoVisit(const RulesInput &in, RulesState &state, const QDateTime
     state.casinoTerminal = true;
     const bool existing = !in.hasNoCustomer;
 
-    // A visit earns the day part's points once per day part, and not within an hour of the last.
-    bool earns = !in.lastVisit.isEmpty();
+    // A visit earns the day part's points once per day part, and not within an hour of the last;
+    // a card's first visit (no last visit) earns them too.
+    bool earns = true;
     bool recent = false;
-    if (earns) {
+    if (!in.lastVisit.isEmpty()) {
         QString text = in.lastVisit;
         if (text.size() <= 10)
             text += QStringLiteral(" 00:00:00");

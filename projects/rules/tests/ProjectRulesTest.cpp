@@ -237,7 +237,7 @@ TEST(ProjectRules, CasinoVisits)
         {"61 minutes ago in the previous day part", at(15, 30), visitText(at(14, 29)), 0, 1, {}},
         {"same card again, new day part", at(16, 0), visitText(at(9, 0)), 4711, {}, dayPart},
         {"unreadable last visit", at(16, 0), u"9:00 vandaag"_s, 0, {}, dayPart},
-        {"no last visit", at(16, 0), {}, 0, {}, dayPart},
+        {"first visit: no last visit", at(16, 0), {}, 0, 1, {}},
     };
     for (const Row &r : rows) {
         RulesInput in = card("021119");
@@ -302,6 +302,7 @@ TEST(ProjectRules, CasinoLevelsAndEnglishGreeting)
     // A visit that earns nothing shows the level on the customer display.
     RulesInput in = card("021119");
     in.yearVisits = 30;
+    in.lastVisit = visitText(at(15, 0));
     RulesState state;
     const RulesPlan plan = decideProjectRules(in, state, at(16, 0));
     ASSERT_TRUE(plan.casino->display);

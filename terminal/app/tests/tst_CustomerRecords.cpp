@@ -397,6 +397,9 @@ void CustomerRecordsTest::balancesAreMergedOntoTheNewCard()
 void CustomerRecordsTest::newCustomerBroughtInByAnotherCardKeepsItsReferrer()
 {
     copyDemoShop(*m_central, "021119", {}, "100001,100002,100012");
+    // At 01:00 no casino day part gives points: the visit books nothing, and the new card stays
+    // open for registration.
+    m_clock->setNow(QDateTime(QDate::currentDate(), QTime(1, 0)));
     start("021119", "SHOP21119");
     QVERIFY(shown("btnKlantAanbrengen"));
     scanNextCards({QStringLiteral("2201000001"), QStringLiteral("2201000012")});
