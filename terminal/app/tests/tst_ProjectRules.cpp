@@ -1,5 +1,6 @@
 // The project rules on the main window against the seeded reference service: the greeting
 // panel in place of the personal data, and casino visits that earn the day part's points once.
+// The relay in front of the service counts the bookings.
 // Stations of these projects are copies of the demo shop made in the service's database.
 #include "DemoShopCopy.h"
 #include "NamedWidgets.h"
@@ -124,24 +125,14 @@ void ProjectRulesWindowTest::casinoVisitEarnsPointsOncePerDayPart()
     terminal::testing::copyDemoShop(*m_central, "021119", {{"LanguageId", "0"}, {"hidenawdata", "1"}}, "100001");
     start("021119");
 
-    // The casino's booking service answers "credited|new balance": the relay puts that answer in
-    // place of the reference service's own, from the first call after the lookup on.
-    m_relay->setReply(200, "SUCCESS=1|1251");
-    const std::size_t before = m_relay->requestLines().size();
-    QTimer afterLookup;
-    afterLookup.setInterval(1);
-    connect(&afterLookup, &QTimer::timeout, this, [&] {
-        if (m_relay->requestLines().size() > before) {
-            m_relay->setMode(HoldingProxy::Mode::ReplaceReply);
-            afterLookup.stop();
-        }
-    });
-    afterLookup.start();
     m_sounds.clear();
     readCard(QStringLiteral("2201000001"));
 
-    // One booking of the day part's point; the greeting shows the credit, centred.
+    // One booking of the day part's point, answered "booked|new balance"; the greeting shows
+    // the credit, centred.
     QCOMPARE(m_relay->forwardedContaining("Transact"), 1);
+    QCOMPARE(terminal::testing::sql(*m_central, "SELECT balance FROM cards WHERE card_number = 100001"),
+             std::string("1251"));
     QVERIFY(shown("pnlCasino"));
     QVERIFY(!shown("pnlCustomer"));
     QCOMPARE(text("lblCasino1"), QStringLiteral("Hallo meneer de Vries"));
@@ -158,7 +149,6 @@ void ProjectRulesWindowTest::casinoVisitEarnsPointsOncePerDayPart()
     QCOMPARE(timer("tmrTimeoutSlideDown")->interval(), 8000);
 
     // The same card again, later in another day part: nothing more is booked.
-    m_relay->setMode(HoldingProxy::Mode::Forward);
     m_clock->setNow(QDateTime(QDate::currentDate(), QTime(21, 0)));
     m_sounds.clear();
     readCard(QStringLiteral("2201000001"));
