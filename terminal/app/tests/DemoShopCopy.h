@@ -1,6 +1,13 @@
 #pragma once
 
+// Window tests of shop stations: copies of the demo shop in the service's database and a station
+// started against the service.
+
+#include "SettingsTestSupport.h"
+#include "ShopTerminal.h"
+
 #include <RunningCentral.h>
+#include <TestSupport.h>
 
 #include <sqlite3.h>
 
@@ -47,6 +54,24 @@ inline void copyDemoShop(const central::testing::RunningCentral &central, const 
                          + key + "'");
     if (!cards.empty())
         sql(central, "UPDATE cards SET project = '" + project + "' WHERE card_number IN (" + cards + ")");
+}
+
+// A station of `project` started in `folder` against the service, or against the relay in front
+// of it when one is given: receipts to a PDF file (the shop's printer choice at start needs a
+// printer), sounds on, `extra` lines added to the station's file.
+inline std::unique_ptr<TfrmMain> startStation(ProgramFolderFixture &folder, const central::testing::RunningCentral &central,
+                                              const protocol::testing::HoldingProxy *relay, const std::string &project,
+                                              const std::string &terminal, std::shared_ptr<const mainloop::Clock> clock,
+                                              const std::string &extra = {})
+{
+    const QString receipt = folder.root() + QStringLiteral("/receipt.pdf");
+    folder.writeSettings("ProjectCode=" + project + "\r\nTerminalCode=" + terminal + "\r\nsound=1\r\nprinter="
+                         + receipt.toStdString() + "\r\n" + extra);
+    std::string deployment = central.deploymentText();
+    if (relay)
+        deployment.replace(deployment.find(central.host()), central.host().size(), relay->host());
+    protocol::testing::writeDeploymentFile(ProgramFolder(folder.root()).deploymentFile().toStdString(), deployment);
+    return startShopTerminal(folder.root(), std::move(clock));
 }
 
 } // namespace terminal::testing

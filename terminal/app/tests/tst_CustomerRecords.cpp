@@ -143,15 +143,7 @@ void CustomerRecordsTest::cleanup()
 TfrmMain &CustomerRecordsTest::start(const std::string &project, const std::string &terminal,
                                      const std::string &extra)
 {
-    const QString receipt = m_folder->root() + QStringLiteral("/receipt.pdf");
-    m_folder->writeSettings("ProjectCode=" + project + "\r\nTerminalCode=" + terminal + "\r\nsound=1\r\nprinter="
-                            + receipt.toStdString() + "\r\n" + extra);
-    std::string deployment = m_central->deploymentText();
-    if (m_relay)
-        deployment.replace(deployment.find(m_central->host()), m_central->host().size(), m_relay->host());
-    protocol::testing::writeDeploymentFile(
-        terminal::ProgramFolder(m_folder->root()).deploymentFile().toStdString(), deployment);
-    m_window = terminal::testing::startShopTerminal(m_folder->root(), m_clock);
+    m_window = terminal::testing::startStation(*m_folder, *m_central, m_relay.get(), project, terminal, m_clock, extra);
     return *m_window;
 }
 

@@ -83,16 +83,8 @@ void ProjectRulesWindowTest::cleanup()
 
 void ProjectRulesWindowTest::start(const std::string &project)
 {
-    const std::string terminal = "SHOP" + project.substr(1);
-    // Receipts go to a PDF file: the shop's printer choice at start needs a printer.
-    const QString receipt = m_folder->root() + QStringLiteral("/receipt.pdf");
-    m_folder->writeSettings("ProjectCode=" + project + "\r\nTerminalCode=" + terminal + "\r\nsound=1\r\nprinter="
-                            + receipt.toStdString() + "\r\n");
-    std::string deployment = m_central->deploymentText();
-    deployment.replace(deployment.find(m_central->host()), m_central->host().size(), m_relay->host());
-    protocol::testing::writeDeploymentFile(
-        terminal::ProgramFolder(m_folder->root()).deploymentFile().toStdString(), deployment);
-    m_window = terminal::testing::startShopTerminal(m_folder->root(), m_clock);
+    m_window = terminal::testing::startStation(*m_folder, *m_central, m_relay.get(), project,
+                                               "SHOP" + project.substr(1), m_clock);
 }
 
 void ProjectRulesWindowTest::readCard(const QString &text)
