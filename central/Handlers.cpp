@@ -120,6 +120,10 @@ Reply CentralService::booking(std::string_view target) const
         m_pool.write([&](Store &writer) { outcome = writer.book(decoded.value, requestKey, now); });
         if (outcome.refusal != 0)
             return errorCode(outcome.refusal);
+        // The casino projects' terminals read "booked|new balance".
+        const std::string &project = decoded.value.projectCode;
+        if (project == "021119" || project == "021120")
+            return line("SUCCESS=" + std::to_string(outcome.booked) + "|" + std::to_string(outcome.newBalance));
         return line("SUCCESS=" + std::to_string(outcome.newBalance) + ";BOOKED=" + std::to_string(outcome.booked));
     });
 }

@@ -565,7 +565,7 @@ void TfrmMain::CardRemoved()
 
 void TfrmMain::startFinishedBookingTimer()
 {
-    m_tmrTimeoutSlideDown->start();
+    m_tmrTimeoutSlideDown->start(kFinishedBookingInterval);
 }
 
 mainloop::ProgramErrorHandler TfrmMain::programErrorHandler() const

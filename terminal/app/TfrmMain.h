@@ -17,6 +17,7 @@
 #include <SlideMachine.h>
 
 #include <DotMatrix.h>
+#include <ProjectRulesDecision.h>
 
 #include <AmountFormat.h>
 #include <CardInputModes.h>
@@ -348,11 +349,22 @@ private:
     void placeTransactionForm(bool besideGiftCard, bool besideSpecial);
     void handleCardData(const QString &cardData);
     void handLookup(const QString &cardNumber, const QString &projectCode);
-    // Hooks of the project rules and the photo panel, which come with their features; until
-    // then they record what the lookup asked for.
-    void ApplyProjectRules();
+    // The photo panel's hook, which comes with its feature; until then it records what the
+    // lookup asked for.
     void showPhoto(const QString &photoFile);
     void afterCardSteps(const LookupDecision &decision);
+    // Project rules after a card and after a booking (TfrmMainRules.cpp): true when the
+    // transaction form may show.
+    bool ApplyProjectRules();
+    void buildCasinoPanel();
+    void hideCasinoPanel();
+    projects::RulesInput rulesInput() const;
+    void showGreeting(const projects::GreetingPanel &panel);
+    void refuseByRules(const projects::Refusal &refusal);
+    void casinoVisit(const projects::CasinoVisit &visit, bool existingCustomer);
+    void bookAutomatically(const QString &entry);
+    void keepCombinedBalanceCurrent();
+    void startIdleAfter(int ms);
     // Customer records (TfrmMainCustomers.cpp)
     std::unique_ptr<CustomerSearch> makeCustomerSearch(const StartupOutcome &outcome);
     customers::SearchKeyboard searchKeyboard();
@@ -369,6 +381,8 @@ private:
     // button; then its reward header (the customer panel's balance label empties where the header
     // carries the balance), the focus in its amount field.
     void openTransactionForm(const LookupDecision &decision);
+    // ResetForCard with the card on screen.
+    void prepareTransactionFormForCard();
     void setTransactionFormStatus(const QString &text);
     void setTransactionHeader(const RewardHeader &header);
     void focusAmount();
@@ -501,6 +515,13 @@ private:
     std::optional<QString> m_transactionHeader;
     QString m_requestedPhoto;
     StatusColour m_statusColour = StatusColour::Navy;
+
+    // The project rules: the greeting panel, what they keep between calls, and whether their own
+    // automatic booking is running (its finish does not run the rules again).
+    QWidget *m_pnlCasino = nullptr;
+    projects::RulesState m_rulesState;
+    bool m_rulesBooking = false;
+    bool m_rulesStartedIdleTimer = false;
 
     // The chip reader uses its host: the host is declared first and outlives it.
     std::shared_ptr<MainWindowChipHost> m_chipHost; // shared: complete where it is made

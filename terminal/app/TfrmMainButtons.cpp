@@ -76,8 +76,9 @@ void TfrmMain::resetButtonClicked()
         if (!m_screen.posReceiverOn)
             m_btnReset->hide();
         repaint();
+    } else {
+        hideCasinoPanel();
     }
-    // Otherwise the casino panel hides here (customer display feature).
     Q_EMIT resetButtonPressed();
 }
 

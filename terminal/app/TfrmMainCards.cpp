@@ -73,6 +73,7 @@ void TfrmMain::buildCardPanels()
     m_pnlSpecial = new SpecialPanel(m_client);
     for (QWidget *panel : std::initializer_list<QWidget *>{m_pnlCustomer, m_pnlVehicle, m_pnlGiftCard, m_pnlSpecial})
         panel->hide();
+    buildCasinoPanel();
     // The loading panel and the time-out count stay above the panels.
     m_pnlLoading->raise();
     m_lblTimeout->raise();
@@ -203,13 +204,14 @@ void TfrmMain::placeTransactionForm(bool besideGiftCard, bool besideSpecial)
 
 void TfrmMain::handleCardData(const QString &cardData)
 {
-    // A voucher code goes to the voucher screen first; the casino panel hides here (customer
-    // display feature). With the camera reader, nothing is looked up while its two-second lookup
-    // pause runs; otherwise the reader hides and the pause starts here.
+    // A voucher code goes to the voucher screen first; then the casino panel hides. With the
+    // camera reader, nothing is looked up while its two-second lookup pause runs; otherwise the
+    // reader hides and the pause starts here.
     if (m_vouchers->isVoucher(cardData)) {
         m_vouchers->handleVoucher(cardData);
         return;
     }
+    hideCasinoPanel();
     if (!m_flow)
         return;
     m_flow->CardDataReceived(cardData);
@@ -291,10 +293,9 @@ void TfrmMain::applyDecision(const LookupDecision &decision)
     openTransactionForm(decision);
     if (decision.setRewardHeader && m_flow)
         setTransactionHeader(m_flow->rewardHeader());
-    if (decision.applyProjectRules)
-        ApplyProjectRules();
+    const bool formAllowed = !decision.applyProjectRules || ApplyProjectRules();
     // The form opens for the card once the project rules have had their say.
-    if (m_transact && m_transact->isVisible())
+    if (formAllowed && m_transact && m_transact->isVisible())
         m_transact->FormShow();
     if (decision.photoPanel)
         showPhoto(decision.photoFile);
@@ -329,11 +330,6 @@ void TfrmMain::afterCardSteps(const LookupDecision &decision)
 }
 
 // ------------------------------------------------------------------ hooks of later features
-
-void TfrmMain::ApplyProjectRules()
-{
-    // The project rules decide here whether the transaction form shows (project rules feature).
-}
 
 void TfrmMain::showPhoto(const QString &photoFile)
 {

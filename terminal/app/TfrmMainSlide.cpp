@@ -125,7 +125,7 @@ void TfrmMain::slideDownTick()
         break;
     }
     moveToSlideTop();
-    // The casino panel hides here (customer display feature).
+    hideCasinoPanel();
     m_tmrSlideDown->stop();
     if (!m_screen.extendedSearchShown && m_settings.barcodeMode())
         focusCardInput();

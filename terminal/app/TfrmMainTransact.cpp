@@ -211,8 +211,7 @@ void TfrmMain::openTransactionForm(const LookupDecision &decision)
         m_screen.transactionFormEmbedded = false;
         return;
     }
-    m_transact->ResetForCard(
-        bookingCardFrom(m_flow->card(), m_settings, m_flow->workingForMasterCard()));
+    prepareTransactionFormForCard();
     auto *add = control<QPushButton>(m_transact, "btnAdd");
     auto *subtract = control<QPushButton>(m_transact, "btnSubtract");
     const bool directionsShown = mode == FormMode::Add || mode == FormMode::Subtract;
@@ -232,6 +231,11 @@ void TfrmMain::openTransactionForm(const LookupDecision &decision)
     m_transact->offerGiftCardConversion(decision.buttons.conversion);
     m_transact->show();
     m_screen.transactionFormEmbedded = true;
+}
+
+void TfrmMain::prepareTransactionFormForCard()
+{
+    m_transact->ResetForCard(bookingCardFrom(m_flow->card(), m_settings, m_flow->workingForMasterCard()));
 }
 
 void TfrmMain::setTransactionFormStatus(const QString &text)
@@ -456,11 +460,16 @@ void TfrmMain::setAmountMode(bool on)
 
 void TfrmMain::bookingFinished(bool applyProjectRules, bool restartCardInput)
 {
-    if (applyProjectRules)
+    keepCombinedBalanceCurrent();
+    m_rulesStartedIdleTimer = false;
+    // The rules' own automatic booking does not run the rules again.
+    if (applyProjectRules && !m_rulesBooking)
         ApplyProjectRules();
     if (restartCardInput)
         readNextCard();
-    startFinishedBookingTimer();
+    // The rules may have set their own wait before idle.
+    if (!m_rulesStartedIdleTimer)
+        startFinishedBookingTimer();
 }
 
 void TfrmMain::readNextCard()

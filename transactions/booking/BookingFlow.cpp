@@ -334,6 +334,8 @@ BookedView bookedView(const BookedInputs &in)
         v.resultHeight = v.sponsorText ? 160 : 127;
     }
     v.resultVisible = !d.noResultPanel;
+    v.exactBooked = d.barReply ? in.reply.bookedDecimal : double(booked);
+    v.exactNewBalance = d.barReply ? in.reply.newBalanceDecimal : double(newBalance);
     return v;
 }
 

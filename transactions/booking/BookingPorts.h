@@ -139,6 +139,10 @@ struct BookedView {
     int resultTop = 17;                       // pnlResult
     int resultHeight = 127;
     bool resultVisible = true;
+    // The booked value and the new balance as the reply gave them, with any decimals of the
+    // "credited|new balance" form (the project rules show them).
+    double exactBooked = 0;
+    double exactNewBalance = 0;
 };
 
 // A registered visit on an entrance terminal.

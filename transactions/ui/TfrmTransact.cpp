@@ -391,7 +391,28 @@ void TfrmTransact::ResetForCard(const BookingCard &card)
     m_enteredValue = 0;
     m_bonusA = 0;
     m_bonusB = 0;
+    m_lastBooked.reset();
+    setKeypadOn(true);
     setEntryMode(modeFor(m_add));
+}
+
+void TfrmTransact::presetEntry(const QString &text)
+{
+    setKeypadOn(false);
+    m_entry.setText(text);
+    showEntry();
+}
+
+void TfrmTransact::setKeypadOn(bool on)
+{
+    for (QPushButton *key : m_btnDigits) {
+        key->setVisible(on);
+        key->setEnabled(on);
+    }
+    for (QPushButton *key : {m_BtnComma, m_btnClear, m_btnOk}) {
+        key->setVisible(on);
+        key->setEnabled(on);
+    }
 }
 
 void TfrmTransact::ResetEntry()
@@ -913,6 +934,7 @@ MainFields TfrmTransact::mainFields() const
 
 void TfrmTransact::showBooked(const BookedView &v)
 {
+    m_lastBooked = ExactBooking{v.exactBooked, v.exactNewBalance};
     m_lblAction->setText(v.action);
     if (v.availablePoints)
         m_host->setAvailablePoints(*v.availablePoints, v.availablePointsLabel);

@@ -98,6 +98,9 @@ public:
     }
     // The project rules lift the minimum-reward check.
     void setRewardExemption(bool exempt) { m_rewardExemption = exempt; }
+    // The project rules' automatic bookings: the entry shows `text` and the keypad is hidden and
+    // off until the panel is prepared for the next card.
+    void presetEntry(const QString &text);
     // The Pelican bonus dialog's choice (articles for "1 punt" and "5 punten").
     void setPelicanBonus(int bonusA, int bonusB);
 
@@ -119,6 +122,13 @@ public:
     const BookingCard &card() const { return m_card; }
     const CardEntryModes &entryModes() const { return m_modes; }
     const BookingOutcome &lastOutcome() const { return m_lastOutcome; }
+    // What the last booking that the service carried out booked; nothing before the first one
+    // of the current card. Set before the booking finishes.
+    struct ExactBooking {
+        double booked = 0;
+        double newBalance = 0;
+    };
+    const std::optional<ExactBooking> &lastBooked() const { return m_lastBooked; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -153,6 +163,7 @@ private:
     void edtBarcodeKeyDown(QKeyEvent *event);
     bool edtInputFocus(QEvent *event);
     void startBarcodeEntry(bool keypadKept);
+    void setKeypadOn(bool on);
     void applyProfXLayout();
 
     TransactEnvironment m_env;
@@ -172,6 +183,7 @@ private:
     QString m_barcodeBuffer;
     std::unique_ptr<BarcodeKeyReader> m_barcodeReader;
     BookingOutcome m_lastOutcome;
+    std::optional<ExactBooking> m_lastBooked;
     QMetaObject::Connection m_focusWatch;
 
     QWidget *m_pnlFTP = nullptr;

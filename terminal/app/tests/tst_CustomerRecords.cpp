@@ -3,6 +3,7 @@
 // linking a card, merging balances and bringing in a new customer. Each checks the screen and the
 // service's database. Stations of projects the demo has no shop for (a Dutch shop, the merge and
 // referral projects) are copies of the demo shop made in the service's database before start.
+#include "DemoShopCopy.h"
 #include "ModalDriver.h"
 #include "NamedWidgets.h"
 #include "SettingsTestSupport.h"
@@ -54,44 +55,9 @@ using terminal::testing::ProgramFolderFixture;
 
 namespace {
 
-using Settings = std::vector<std::pair<std::string, std::string>>;
-
-// One statement on the service's database; the first column of the first row, as text.
-std::string sql(const RunningCentral &central, const std::string &statement)
-{
-    sqlite3 *db = nullptr;
-    std::string result;
-    if (sqlite3_open(central.databasePath().c_str(), &db) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(db, statement.c_str(), -1, &s, nullptr) == SQLITE_OK) {
-            if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
-                result = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
-        } else {
-            result = std::string("SQL error: ") + sqlite3_errmsg(db);
-        }
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
-// The demo shop (220100) copied as project `project` with its own station SHOP<project> and
-// settings overrides; the cards named move to it.
-void copyDemoShop(const RunningCentral &central, const std::string &project, const Settings &overrides,
-                  const std::string &cards)
-{
-    sql(central, "INSERT INTO projects (code, name) VALUES ('" + project + "', 'Test shop')");
-    sql(central, "INSERT INTO project_settings (project, position, key, value) SELECT '" + project
-                     + "', position, key, value FROM project_settings WHERE project = '220100'");
-    sql(central, "INSERT INTO terminals (code, project, name) VALUES ('SHOP" + project.substr(1) + "', '" + project
-                     + "', 'Test station')");
-    for (const auto &[key, value] : overrides)
-        sql(central, "UPDATE project_settings SET value = '" + value + "' WHERE project = '" + project + "' AND key = '"
-                         + key + "'");
-    if (!cards.empty())
-        sql(central, "UPDATE cards SET project = '" + project + "' WHERE card_number IN (" + cards + ")");
-}
+using terminal::testing::copyDemoShop;
+using terminal::testing::Settings;
+using terminal::testing::sql;
 
 // The second cards a merge or a referral asks for, as the scan card dialog reads them.
 void scanNextCards(const std::deque<QString> &cards)
@@ -194,15 +160,7 @@ void CustomerRecordsTest::cleanup()
 TfrmMain &CustomerRecordsTest::start(const std::string &project, const std::string &terminal,
                                      const std::string &extra)
 {
-    const QString receipt = m_folder->root() + QStringLiteral("/receipt.pdf");
-    m_folder->writeSettings("ProjectCode=" + project + "\r\nTerminalCode=" + terminal + "\r\nsound=1\r\nprinter="
-                            + receipt.toStdString() + "\r\n" + extra);
-    std::string deployment = m_central->deploymentText();
-    if (m_relay)
-        deployment.replace(deployment.find(m_central->host()), m_central->host().size(), m_relay->host());
-    protocol::testing::writeDeploymentFile(
-        terminal::ProgramFolder(m_folder->root()).deploymentFile().toStdString(), deployment);
-    m_window = terminal::testing::startShopTerminal(m_folder->root(), m_clock);
+    m_window = terminal::testing::startStation(*m_folder, *m_central, m_relay.get(), project, terminal, m_clock, extra);
     return *m_window;
 }
 
@@ -515,6 +473,9 @@ void CustomerRecordsTest::balancesAreMergedOntoTheNewCard()
 void CustomerRecordsTest::newCustomerBroughtInByAnotherCardKeepsItsReferrer()
 {
     copyDemoShop(*m_central, "021119", {}, "100001,100002,100012");
+    // At 01:00 no casino day part gives points: the visit books nothing, and the new card stays
+    // open for registration.
+    m_clock->setNow(QDateTime(QDate::currentDate(), QTime(1, 0)));
     start("021119", "SHOP21119");
     QVERIFY(shown("btnKlantAanbrengen"));
     scanNextCards({QStringLiteral("2201000001"), QStringLiteral("2201000012")});

@@ -1,0 +1,266 @@
+// The project rules after a card has been shown and after a booking: the decisions come from
+// projects/rules; here the main window carries them out (greeting panel, refusals, casino
+// visits, the automatic bookings).
+#include "TfrmMain.h"
+
+#include <CustomerPanel.h>
+#include <TfrmTransact.h>
+
+#include <sounds/Sounds.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+namespace terminal {
+namespace {
+
+constexpr QSize kCasinoPanelSize{400, 150};
+constexpr int kCasinoBelowFormTop = 77;
+constexpr int kCasinoLeftOfForm = 410;
+// The automatic booking: the form out of sight while it confirms, then beside the customer panel.
+constexpr int kOutOfSightLeft = -1000;
+constexpr int kDirectionOutOfSightLeft = -500;
+constexpr int kFormRightOfCustomerPanel = 10;
+constexpr int kFormAboveCustomerPanel = 20;
+
+QLabel *casinoLabel(QWidget *panel, const char *name)
+{
+    return panel->findChild<QLabel *>(QString::fromLatin1(name));
+}
+
+void playDialog(int times)
+{
+    for (int i = 0; i < times; ++i)
+        framework::sounds::play(QStringLiteral("dialog"));
+}
+
+} // namespace
+
+void TfrmMain::buildCasinoPanel()
+{
+    auto *panel = new QFrame(m_client);
+    panel->setObjectName(QStringLiteral("pnlCasino"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->resize(kCasinoPanelSize);
+    auto *layout = new QVBoxLayout(panel);
+    for (const char *name : {"lblCasino1", "lblCasino2", "lblCasino3", "lblRewardedAlready", "lblLevel"}) {
+        auto *label = new QLabel(panel);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
+        layout->addWidget(label);
+    }
+    QFont greetingFont = casinoLabel(panel, "lblCasino1")->font();
+    greetingFont.setPointSize(16);
+    greetingFont.setBold(true);
+    casinoLabel(panel, "lblCasino1")->setFont(greetingFont);
+    panel->hide();
+    m_pnlCasino = panel;
+}
+
+void TfrmMain::hideCasinoPanel()
+{
+    if (m_pnlCasino)
+        m_pnlCasino->hide();
+}
+
+projects::RulesInput TfrmMain::rulesInput() const
+{
+    projects::RulesInput in;
+    const CardRecord &card = m_flow->card();
+    in.projectCode = m_settings.ProjectCode;
+    in.organizationId = m_settings.OrganizationId;
+    in.hasNoCustomer = card.HasNoCustomer;
+    in.hidenawdata = m_settings.hidenawdata;
+    in.cardType = card.CardType;
+    in.language = m_settings.LanguageId;
+    if (card.customer)
+        in.customer = *card.customer;
+    in.balanceText = mainFields().balance;
+    in.combinedBalance = card.CombinedBalance;
+    in.cardNumber = card.CardNumber;
+    in.lastVisit = card.lastTransaction;
+    in.yearVisits = card.YearVisits;
+    in.amountFormat = m_amountFormat;
+    if (m_transact && m_transact->lastBooked())
+        in.credited = m_transact->lastBooked()->booked;
+    return in;
+}
+
+void TfrmMain::keepCombinedBalanceCurrent()
+{
+    if (!m_flow || !m_transact || !m_transact->lastBooked())
+        return;
+    CardRecord &card = m_flow->card();
+    const double newBalance = m_transact->lastBooked()->newBalance;
+    // A reply without decimals keeps the card's hundredths.
+    const bool whole = newBalance == std::trunc(newBalance);
+    card.CombinedBalance = whole ? newBalance + (card.CombinedBalance - card.Balance) : newBalance;
+}
+
+bool TfrmMain::ApplyProjectRules()
+{
+    hideCasinoPanel();
+    if (!m_flow)
+        return true;
+    m_rulesStartedIdleTimer = false;
+    const projects::RulesInput in = rulesInput();
+    const projects::RulesPlan plan = projects::decideProjectRules(in, m_rulesState, m_env.clock->localNow());
+    if (m_transact)
+        m_transact->setRewardExemption(m_rulesState.casinoTerminal);
+
+    if (plan.automaticZeroBooking) {
+        bookAutomatically(QStringLiteral("0"));
+        return plan.transactionFormAllowed;
+    }
+    if (plan.clearStatus)
+        clearStatus();
+    if (plan.greeting)
+        showGreeting(*plan.greeting);
+    if (plan.refusal)
+        refuseByRules(*plan.refusal);
+    if (plan.casino)
+        casinoVisit(*plan.casino, !in.hasNoCustomer);
+    if (plan.idleAfterMs)
+        startIdleAfter(*plan.idleAfterMs);
+    return plan.transactionFormAllowed;
+}
+
+void TfrmMain::showGreeting(const projects::GreetingPanel &panel)
+{
+    casinoLabel(m_pnlCasino, "lblCasino1")->setText(panel.casino1);
+    casinoLabel(m_pnlCasino, "lblCasino2")->setText(panel.casino2);
+    QLabel *casino3 = casinoLabel(m_pnlCasino, "lblCasino3");
+    casino3->setText(panel.casino3);
+    casino3->setVisible(panel.casino3Shown);
+    QLabel *rewarded = casinoLabel(m_pnlCasino, "lblRewardedAlready");
+    rewarded->setText(panel.rewardedAlready.value_or(QString()));
+    rewarded->setVisible(panel.rewardedAlready.has_value());
+
+    QPoint at((m_client->width() - kCasinoPanelSize.width()) / 2,
+              (m_client->height() - kCasinoPanelSize.height()) / 2);
+    if (panel.place == projects::PanelPlace::BesideTransactionForm) {
+        const QPoint form = m_transact ? m_transact->pos() : QPoint();
+        at = QPoint(form.x() - kCasinoLeftOfForm, form.y() + kCasinoBelowFormTop);
+    }
+    m_pnlCasino->setGeometry(QRect(at, kCasinoPanelSize));
+    casinoLabel(m_pnlCasino, "lblCasino1")->show();
+    casinoLabel(m_pnlCasino, "lblCasino2")->show();
+    m_pnlCasino->raise();
+    m_pnlCasino->show();
+}
+
+void TfrmMain::refuseByRules(const projects::Refusal &refusal)
+{
+    setStatus(refusal.text.value_or(m_lblStatus->text()), StatusColour::Red);
+    setTransactionFormStatus(m_lblStatus->text());
+    if (auto *edit = m_pnlCustomer ? m_pnlCustomer->findChild<QWidget *>(QStringLiteral("btnEdit")) : nullptr)
+        edit->hide();
+    if (m_transact)
+        m_transact->hide();
+    m_screen.transactionFormEmbedded = false;
+    playDialog(refusal.dialogSounds);
+}
+
+void TfrmMain::casinoVisit(const projects::CasinoVisit &visit, bool existingCustomer)
+{
+    casinoLabel(m_pnlCasino, "lblLevel")->setText(visit.level);
+    const auto hideCustomerPanel = [this] {
+        if (m_pnlCustomer)
+            m_pnlCustomer->hide();
+        m_screen.customerPanelShown = false;
+    };
+
+    if (visit.points) {
+        if (existingCustomer) {
+            setStatus(m_lblStatus->text(), StatusColour::Navy);
+            hideCustomerPanel();
+        }
+        bookAutomatically(QString::number(*visit.points));
+        if (const std::optional<projects::CasinoCredit> credit = projects::casinoCredit(rulesInput())) {
+            casinoLabel(m_pnlCasino, "lblCasino2")->setText(credit->casino2);
+            casinoLabel(m_pnlCasino, "lblCasino3")->setText(credit->casino3);
+            QLabel *rewarded = casinoLabel(m_pnlCasino, "lblRewardedAlready");
+            rewarded->setText(credit->rewardedAlready);
+            rewarded->show();
+            startIdleAfter(credit->idleAfterMs);
+            if (projects::DotMatrix *display = customerDisplay())
+                display->ShowBalance(credit->display.secondLine, credit->display.points);
+        }
+        if (visit.startIdleTimerAfterBooking) {
+            m_tmrTimeoutSlideDown->start();
+            m_rulesStartedIdleTimer = true;
+        }
+        return;
+    }
+    if (!visit.notice)
+        return;
+    const QString &text = visit.notice->text;
+    hideCustomerPanel();
+    if (visit.display)
+        if (projects::DotMatrix *display = customerDisplay())
+            display->ShowBalance(visit.display->secondLine, visit.display->points);
+    setStatus(text, StatusColour::Navy);
+    m_pnlCasino->raise();
+    setTransactionFormStatus(text);
+    // Out of sight and out of reach: no key can book this visit.
+    if (m_transact)
+        m_transact->hide();
+    m_screen.transactionFormEmbedded = false;
+    playDialog(projects::CasinoNotice::kDialogSounds);
+}
+
+void TfrmMain::bookAutomatically(const QString &entry)
+{
+    if (!m_transact || !m_flow)
+        return;
+    try {
+        // The form is prepared for this card even where the lookup did not open it.
+        if (m_requestedForm == FormMode::None)
+            prepareTransactionFormForCard();
+        m_transact->move(kOutOfSightLeft, m_transact->y());
+        auto *direction = m_transact->findChild<QWidget *>(QStringLiteral("pnlMethod"));
+        auto *commit = m_transact->findChild<QWidget *>(QStringLiteral("BtnCommit"));
+        const QPoint directionAt = direction->pos();
+        direction->move(kDirectionOutOfSightLeft, direction->y());
+        commit->move(kDirectionOutOfSightLeft, commit->y());
+        m_transact->presetEntry(entry);
+        m_transact->show();
+        repaint();
+
+        // The entry shows a moment before it is confirmed. Nothing else runs meanwhile: no timer
+        // or message can reset the screen between the entry and its booking.
+        QThread::msleep(projects::kAutomaticBookingWaitMs);
+
+        m_transact->ConfirmAmount();
+        if (m_pnlCustomer && m_pnlCustomer->isVisible()) {
+            m_transact->move(m_pnlCustomer->geometry().right() + 1 + kFormRightOfCustomerPanel,
+                             m_pnlCustomer->y() - kFormAboveCustomerPanel);
+            m_transact->show();
+            if (auto *result = m_transact->findChild<QWidget *>(QStringLiteral("pnlResult")))
+                result->show();
+        }
+        m_rulesBooking = true;
+        m_transact->Book();
+        m_rulesBooking = false;
+        // The direction buttons return to their place for the next card (they stay hidden now).
+        direction->hide();
+        direction->move(directionAt);
+        repaint();
+    } catch (const std::exception &) {
+        m_rulesBooking = false;
+    }
+}
+
+void TfrmMain::startIdleAfter(int ms)
+{
+    m_tmrTimeoutSlideDown->start(ms);
+    m_rulesStartedIdleTimer = true;
+}
+
+} // namespace terminal
