@@ -46,7 +46,7 @@ struct CardProjectRule {
 // The row of a project; the general rules when it has none.
 const CardProjectRule &cardProjectRule(std::string_view projectCode);
 
-// The project codes this table names, the projects looked up in place of another included (for the
+// The project codes this table names, including the projects others are looked up under (for the
 // project index).
 std::vector<std::string_view> cardProjectRuleCodes();
 
