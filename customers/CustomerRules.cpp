@@ -1,5 +1,8 @@
 #include "CustomerRules.h"
 
+#include <ProjectCodeList.h>
+#include <ProjectGroups.h>
+
 #include <algorithm>
 #include <array>
 
@@ -33,21 +36,21 @@ const CustomerRecordsRule &customerRecordsRule(std::string_view projectCode)
     return it == kRules.end() ? kGeneral : *it;
 }
 
-bool is65Series(std::string_view projectCode)
-{
-    return projectCode.size() == 6 && projectCode.starts_with("65");
-}
-
 bool phoneNumbersChecked(std::string_view projectCode, int language)
 {
-    return language == 0 && !customerRecordsRule(projectCode).phoneNotChecked && !projectCode.starts_with("9")
-        && !is65Series(projectCode);
+    return language == 0 && !customerRecordsRule(projectCode).phoneNotChecked && !projects::isNineSeries(projectCode)
+        && !projects::isSixtyFiveSeries(projectCode);
 }
 
 bool mergeButtonShown(std::string_view projectCode, int organizationId)
 {
     const int organization = customerRecordsRule(projectCode).mergeOrganization;
     return organization >= 0 && organization == organizationId;
+}
+
+std::vector<std::string_view> customerRecordsRuleCodes()
+{
+    return projects::projectCodesOf(kRules, &CustomerRecordsRule::project);
 }
 
 } // namespace customers

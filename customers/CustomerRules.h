@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace customers {
 
@@ -18,8 +19,8 @@ struct CustomerRecordsRule {
 
 const CustomerRecordsRule &customerRecordsRule(std::string_view projectCode);
 
-// Six characters beginning with "65".
-bool is65Series(std::string_view projectCode);
+// The project codes this table names (for the project index).
+std::vector<std::string_view> customerRecordsRuleCodes();
 
 // The phone and mobile numbers are checked for ten digits: Dutch, and neither an exempt project,
 // a project beginning with "9" nor a 65-series project.

@@ -2,6 +2,8 @@
 
 #include "Checksums.h"
 
+#include <ProjectCodeList.h>
+
 namespace protocol {
 
 std::string datedToken(const Scrambler &scrambler, const Timestamp &now, const std::vector<std::string> &fields)
@@ -45,16 +47,40 @@ std::string bareBlock(const Scrambler &scrambler, std::string_view block)
     return scrambler.Scramble(block);
 }
 
+namespace {
+
+// The projects whose card codes the card service receives cut short.
+struct CardCodeTrim {
+    std::string_view projectCode;
+    std::string (*trim)(std::string_view cardCode);
+};
+
+constexpr CardCodeTrim kCardCodeTrims[] = {
+    {"300043",
+     [](std::string_view cardCode) {
+         if (cardCode == kNoCardCode)
+             return std::string(cardCode);
+         return std::string(cardCode.substr(cardCode.empty() ? 0 : 1, 10));
+     }},
+    {"900404",
+     [](std::string_view cardCode) {
+         return std::string(cardCode.size() > 3 ? cardCode.substr(3, 10) : std::string_view{});
+     }},
+};
+
+} // namespace
+
 std::string trimCardCodeForProject(std::string_view terminalProjectCode, std::string_view cardCode)
 {
-    if (terminalProjectCode == "300043") {
-        if (cardCode == kNoCardCode)
-            return std::string(cardCode);
-        return std::string(cardCode.substr(cardCode.empty() ? 0 : 1, 10));
-    }
-    if (terminalProjectCode == "900404")
-        return std::string(cardCode.size() > 3 ? cardCode.substr(3, 10) : std::string_view{});
+    for (const CardCodeTrim &row : kCardCodeTrims)
+        if (row.projectCode == terminalProjectCode)
+            return row.trim(cardCode);
     return std::string(cardCode);
+}
+
+std::vector<std::string_view> cardCodeTrimmingCodes()
+{
+    return projects::projectCodesOf(kCardCodeTrims, &CardCodeTrim::projectCode);
 }
 
 std::string cardLookupToken(const Scrambler &scrambler, const Timestamp &now, std::string_view terminalProjectCode,

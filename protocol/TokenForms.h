@@ -33,6 +33,9 @@ std::string bareBlock(const Scrambler &scrambler, std::string_view block);
 // own project code, not on the project of the lookup.
 std::string trimCardCodeForProject(std::string_view terminalProjectCode, std::string_view cardCode);
 
+// The projects whose card codes are trimmed (for the project index).
+std::vector<std::string_view> cardCodeTrimmingCodes();
+
 // Dated token of the card service.
 std::string cardLookupToken(const Scrambler &scrambler, const Timestamp &now, std::string_view terminalProjectCode,
                             std::string_view lookupProjectCode, std::string_view cardNumber,

@@ -54,4 +54,9 @@ bool acceptsEveryOrganisation(std::string_view projectCode)
         != kEveryOrganisationProjects.end();
 }
 
+std::vector<std::string_view> employeeLoginCodes()
+{
+    return {kEveryOrganisationProjects.begin(), kEveryOrganisationProjects.end()};
+}
+
 } // namespace customers

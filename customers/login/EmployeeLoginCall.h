@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace customers {
 
@@ -24,5 +25,8 @@ std::optional<EmployeeLoginReply> parseEmployeeLoginReply(std::string_view reply
 
 // Projects whose employees may log in at any organisation's terminal.
 bool acceptsEveryOrganisation(std::string_view projectCode);
+
+// The project codes this table names (for the project index).
+std::vector<std::string_view> employeeLoginCodes();
 
 } // namespace customers

@@ -1,5 +1,7 @@
 #include "ChipProjectRules.h"
 
+#include <ProjectCodeList.h>
+
 #include <array>
 #include <utility>
 
@@ -24,6 +26,11 @@ const ChipProjectRule &chipProjectRule(std::string_view projectCode)
         if (project == projectCode)
             return rule;
     return kNone;
+}
+
+std::vector<std::string_view> chipProjectRuleCodes()
+{
+    return projects::projectCodesOf(kRules, [](const auto &row) { return row.first; });
 }
 
 } // namespace devices

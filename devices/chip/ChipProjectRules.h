@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace devices {
 
@@ -24,5 +25,8 @@ struct ChipProjectRule {
 };
 
 const ChipProjectRule &chipProjectRule(std::string_view projectCode);
+
+// The project codes this table names (for the project index).
+std::vector<std::string_view> chipProjectRuleCodes();
 
 } // namespace devices

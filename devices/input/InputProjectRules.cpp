@@ -1,5 +1,7 @@
 #include "InputProjectRules.h"
 
+#include <ProjectCodeList.h>
+
 #include <algorithm>
 #include <array>
 
@@ -44,6 +46,11 @@ InputProjectRule inputProjectRule(std::string_view projectCode, int organisation
         merged.barcodeIsCardNumber |= row.barcodeIsCardNumber;
     }
     return merged;
+}
+
+std::vector<std::string_view> inputProjectRuleCodes()
+{
+    return projects::projectCodesOf(kRules, &InputProjectRule::project);
 }
 
 } // namespace devices::input

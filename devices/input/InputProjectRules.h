@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace devices::input {
 
@@ -32,5 +33,8 @@ struct InputProjectRule {
 
 // The general rule merged with every row that applies to the project, organisation and terminal.
 InputProjectRule inputProjectRule(std::string_view projectCode, int organisation = 0, int terminalNumber = 0);
+
+// The project codes this table names (for the project index).
+std::vector<std::string_view> inputProjectRuleCodes();
 
 } // namespace devices::input

@@ -2,6 +2,8 @@
 
 #include "ReceiptProjectRules.h"
 
+#include <ProjectGroups.h>
+
 namespace devices {
 
 int receiptCopies(int printCopies, std::string_view projectCode)
@@ -9,7 +11,7 @@ int receiptCopies(int printCopies, std::string_view projectCode)
     if (printCopies >= 1)
         return printCopies;
     int copies = 1;
-    if (!projectCode.starts_with('9'))
+    if (!projects::isNineSeries(projectCode))
         ++copies;
     return copies + receiptProjectRule(projectCode).extraCopies;
 }

@@ -1,5 +1,7 @@
 #include "ReceiptProjectRules.h"
 
+#include <ProjectCodeList.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -21,6 +23,11 @@ const ReceiptProjectRule &receiptProjectRule(std::string_view projectCode)
     const auto *rule = std::find_if(std::begin(kRules), std::end(kRules),
                                     [projectCode](const ReceiptProjectRule &r) { return r.projectCode == projectCode; });
     return rule == std::end(kRules) ? kNoExceptions : *rule;
+}
+
+std::vector<std::string_view> receiptProjectRuleCodes()
+{
+    return projects::projectCodesOf(kRules, &ReceiptProjectRule::projectCode);
 }
 
 } // namespace devices

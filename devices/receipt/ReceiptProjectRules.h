@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace devices {
 
@@ -14,5 +15,8 @@ struct ReceiptProjectRule {
 
 // The rule of a project; a rule without exceptions for projects that have none.
 const ReceiptProjectRule &receiptProjectRule(std::string_view projectCode);
+
+// The project codes this table names (for the project index).
+std::vector<std::string_view> receiptProjectRuleCodes();
 
 } // namespace devices

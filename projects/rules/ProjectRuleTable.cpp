@@ -1,5 +1,7 @@
 #include "ProjectRuleTable.h"
 
+#include <ProjectCodeList.h>
+
 #include <array>
 
 namespace projects {
@@ -25,6 +27,11 @@ const ProjectRule &projectRule(std::string_view projectCode)
         if (rule.projectCode == projectCode)
             return rule;
     return kNoRule;
+}
+
+std::vector<std::string_view> projectRuleCodes()
+{
+    return projectCodesOf(kRules, &ProjectRule::projectCode);
 }
 
 } // namespace projects

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace projects {
 
@@ -22,5 +23,8 @@ struct ProjectRule {
 };
 
 const ProjectRule &projectRule(std::string_view projectCode);
+
+// The project codes of the table, for the project index.
+std::vector<std::string_view> projectRuleCodes();
 
 } // namespace projects

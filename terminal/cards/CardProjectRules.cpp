@@ -1,5 +1,7 @@
 #include "CardProjectRules.h"
 
+#include <ProjectCodeList.h>
+
 #include <array>
 
 namespace terminal {
@@ -35,6 +37,15 @@ const CardProjectRule &cardProjectRule(std::string_view projectCode)
         if (rule.project == projectCode)
             return rule;
     return kGeneral;
+}
+
+std::vector<std::string_view> cardProjectRuleCodes()
+{
+    std::vector<std::string_view> codes = projects::projectCodesOf(kRules, &CardProjectRule::project);
+    for (const CardProjectRule &rule : kRules)
+        if (!rule.lookUpAs.empty())
+            codes.push_back(rule.lookUpAs);
+    return codes;
 }
 
 } // namespace terminal

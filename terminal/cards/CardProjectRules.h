@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace terminal {
 
@@ -44,5 +45,9 @@ struct CardProjectRule {
 
 // The row of a project; the general rules when it has none.
 const CardProjectRule &cardProjectRule(std::string_view projectCode);
+
+// The project codes this table names, including the projects others are looked up under (for the
+// project index).
+std::vector<std::string_view> cardProjectRuleCodes();
 
 } // namespace terminal

@@ -1,5 +1,7 @@
 #include "CustomerProjectRules.h"
 
+#include <ProjectCodeList.h>
+
 #include <LanguageTexts.h>
 
 #include <array>
@@ -57,6 +59,11 @@ QString newCustomerCountry(std::string_view projectCode, int language)
     if (!rule.newCustomerCountry.empty())
         return QString::fromUtf16(rule.newCustomerCountry.data(), static_cast<qsizetype>(rule.newCustomerCountry.size()));
     return kDefaultCountry.pickOrKeep(language).value_or(QString());
+}
+
+std::vector<std::string_view> customerProjectRuleCodes()
+{
+    return projects::projectCodesOf(kRules, &CustomerProjectRule::project);
 }
 
 } // namespace terminal

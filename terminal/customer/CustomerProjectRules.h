@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <string_view>
+#include <vector>
 
 namespace terminal {
 
@@ -32,6 +33,9 @@ struct CustomerProjectRule {
 };
 
 const CustomerProjectRule &customerProjectRule(std::string_view projectCode);
+
+// The project codes this table names (for the project index).
+std::vector<std::string_view> customerProjectRuleCodes();
 
 // The country preselected for a new customer (card type 1 without holder): by project series
 // ("65": Belgium, "90": Suriname), project 121227, else "Nederland" in Dutch; empty for none.

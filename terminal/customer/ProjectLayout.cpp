@@ -2,7 +2,10 @@
 
 #include <CountryLists.h>
 #include <LanguageTexts.h>
+#include <ProjectGroups.h>
 #include <Translations.h>
+
+#include <algorithm>
 
 namespace terminal {
 namespace {
@@ -33,16 +36,15 @@ QString rowLabel(const ExtraField &first, const ExtraField &second)
     return titles.join(QStringLiteral(" / ")).remove(QLatin1Char('_'));
 }
 
-bool isSixtyFiveSeries(const std::string &projectCode)
-{
-    return projectCode.size() == 6 && projectCode.starts_with("65");
-}
-
 // The province list is Dutch; these projects serve shops elsewhere.
+constexpr std::array<std::string_view, 2> kProjectsWithoutProvinces{"140818", "140819"};
+
 bool showsProvinces(const std::string &projectCode, int language)
 {
-    return language == 0 && projectCode != "140818" && projectCode != "140819" && !isSixtyFiveSeries(projectCode)
-        && !projectCode.starts_with("90");
+    return language == 0
+        && std::find(kProjectsWithoutProvinces.begin(), kProjectsWithoutProvinces.end(), projectCode)
+        == kProjectsWithoutProvinces.end()
+        && !projects::isSixtyFiveSeries(projectCode) && !projects::isNinetySeries(projectCode);
 }
 
 } // namespace
@@ -90,13 +92,18 @@ ProjectLayout ApplyProjectLayout(const TerminalSettings &s)
     layout.dutchPostcode = language == 0;
     layout.balanceHint = kBalanceHint.pickOrKeep(language);
     layout.cancelHint = kCancelHint.pickOrKeep(language);
-    if ((s.LEVELTYPE == 3 || s.LEVELTYPE == 4) && isSixtyFiveSeries(s.ProjectCode)) {
+    if ((s.LEVELTYPE == 3 || s.LEVELTYPE == 4) && projects::isSixtyFiveSeries(s.ProjectCode)) {
         layout.availablePointsShown = true;
         layout.availablePointsText =
             kAvailablePoints.pickOrKeep(language).value_or(QString()) + QString::number(s.orgavailablepoints);
         layout.availablePointsHint = kAvailablePointsHint.pickOrKeep(language);
     }
     return layout;
+}
+
+std::vector<std::string_view> projectLayoutCodes()
+{
+    return {kProjectsWithoutProvinces.begin(), kProjectsWithoutProvinces.end()};
 }
 
 } // namespace terminal

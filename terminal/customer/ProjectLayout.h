@@ -8,6 +8,8 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace terminal {
 
@@ -51,6 +53,9 @@ struct ProjectLayout {
 
 // Run once the settings are applied (not again when only the language is re-applied).
 ProjectLayout ApplyProjectLayout(const TerminalSettings &settings);
+
+// The projects whose customer panel layout differs by code (for the project index).
+std::vector<std::string_view> projectLayoutCodes();
 
 // The pattern of a Dutch postcode as typed: four digits, a blank, two letters.
 inline constexpr char16_t kDutchPostcodePattern[] = u"[0-9]{4} [A-Z]{2}";

@@ -143,4 +143,14 @@ RewardHeader SetRewardHeader(const RewardHeaderInput &input)
     return header;
 }
 
+std::vector<std::string_view> rewardHeaderCodes()
+{
+    std::vector<std::string_view> codes;
+    for (const TierRule &rule : kTierRules)
+        for (std::string_view project : rule.projects)
+            if (!project.empty())
+                codes.push_back(project);
+    return codes;
+}
+
 } // namespace terminal

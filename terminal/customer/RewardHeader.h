@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terminal {
 
@@ -35,6 +36,9 @@ RewardHeader SetRewardHeader(const RewardHeaderInput &input);
 
 // The tier percentage of a tier project for a value; nothing for a project without tiers.
 std::optional<int> rewardTierPercentage(std::string_view projectCode, long long value);
+
+// The project codes this table names (for the project index).
+std::vector<std::string_view> rewardHeaderCodes();
 
 // All decimal digits of a text read as one number ("€ 5.000,00" -> 500000); 0 without digits.
 // Saturates instead of overflowing.

@@ -1,5 +1,7 @@
 #include "MainLoopRules.h"
 
+#include <ProjectCodeList.h>
+
 #include <array>
 
 namespace terminal::mainloop {
@@ -29,14 +31,14 @@ const MainLoopRule &mainLoopRule(std::string_view projectCode)
     return kNoRule;
 }
 
-bool isSixtyFiveSeries(std::string_view projectCode)
-{
-    return projectCode.size() == 6 && projectCode.starts_with("65");
-}
-
 bool offersImageButton(std::string_view projectCode)
 {
     return projectCode.starts_with("65") && !mainLoopRule(projectCode).noImageButton;
+}
+
+std::vector<std::string_view> mainLoopRuleCodes()
+{
+    return projects::projectCodesOf(kRules, &MainLoopRule::projectCode);
 }
 
 } // namespace terminal::mainloop

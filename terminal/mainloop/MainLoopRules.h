@@ -1,6 +1,9 @@
 #pragma once
 
+#include <ProjectGroups.h>
+
 #include <string_view>
+#include <vector>
 
 namespace terminal::mainloop {
 
@@ -19,8 +22,11 @@ struct MainLoopRule {
 // The row of the project, or a row with every exception off.
 const MainLoopRule &mainLoopRule(std::string_view projectCode);
 
-// A 65-series project: six characters beginning with "65".
-bool isSixtyFiveSeries(std::string_view projectCode);
+// The project codes this table names (for the project index).
+std::vector<std::string_view> mainLoopRuleCodes();
+
+// The 65-series test, for the main loop's callers.
+using projects::isSixtyFiveSeries;
 
 // The image button (idle-screen logo) is offered only to 65-series projects without an exception.
 bool offersImageButton(std::string_view projectCode);

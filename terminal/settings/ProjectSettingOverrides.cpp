@@ -1,5 +1,7 @@
 #include "ProjectSettingOverrides.h"
 
+#include <ProjectCodeList.h>
+
 #include <array>
 
 namespace terminal {
@@ -63,6 +65,11 @@ void applyProjectOverrides(TerminalSettings &s)
         if (row.showEventLabel)
             s.showEventLabel = true;
     }
+}
+
+std::vector<std::string_view> projectSettingOverrideCodes()
+{
+    return projects::projectCodesOf(kOverrides, &ProjectSettingOverride::projectCode);
 }
 
 } // namespace terminal

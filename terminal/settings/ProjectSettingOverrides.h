@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace terminal {
 
@@ -28,5 +29,8 @@ std::optional<int> forcedLanguage(std::string_view projectCode);
 
 // Applies the exceptions for the record's project (and organisation) after the reply was read.
 void applyProjectOverrides(TerminalSettings &settings);
+
+// The project codes this table names (for the project index).
+std::vector<std::string_view> projectSettingOverrideCodes();
 
 } // namespace terminal

@@ -1,5 +1,7 @@
 #include "LevelAfterBooking.h"
 
+#include <ProjectCodeList.h>
+
 #include <array>
 #include <span>
 
@@ -69,6 +71,11 @@ std::optional<LevelText> ShowLevelAfterBooking(std::string_view projectCode, con
         return LevelText{row.target, QString::fromUtf16(row.prefix) + QString::number(percentage) + u'%'};
     }
     return std::nullopt;
+}
+
+std::vector<std::string_view> levelAfterBookingCodes()
+{
+    return projects::projectCodesOf(kLevels, &LevelRow::projectCode);
 }
 
 } // namespace transactions

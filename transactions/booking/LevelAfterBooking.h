@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace transactions {
 
@@ -23,5 +24,8 @@ struct LevelInputs {
 
 // The level of the project's tier table; nothing for projects without one.
 std::optional<LevelText> ShowLevelAfterBooking(std::string_view projectCode, const LevelInputs &inputs);
+
+// The project codes this table names (for the project index).
+std::vector<std::string_view> levelAfterBookingCodes();
 
 } // namespace transactions

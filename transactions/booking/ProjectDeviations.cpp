@@ -1,5 +1,6 @@
 #include "ProjectDeviations.h"
 
+#include <ProjectCodeList.h>
 #include <ReplyList.h>
 
 #include <array>
@@ -127,6 +128,11 @@ int terminalNumber(std::string_view terminalCode)
     if (terminalCode.empty())
         return 0;
     return protocol::toIntDefault(terminalCode.substr(1), 0);
+}
+
+std::vector<std::string_view> projectDeviationCodes()
+{
+    return projects::projectCodesOf(kRows, &DeviationRow::projectCode);
 }
 
 } // namespace transactions

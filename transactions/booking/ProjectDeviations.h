@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace transactions {
 
@@ -56,6 +57,9 @@ inline constexpr long long kLinkedCardOffset = 100000;
 // The exceptions of a project at an organisation and terminal number (the terminal code without
 // its first character, as a number; 0 when it is none).
 ProjectDeviations projectDeviations(std::string_view projectCode, int organisation = 0, int terminalNumber = 0);
+
+// The project codes this table names (for the project index).
+std::vector<std::string_view> projectDeviationCodes();
 
 // The terminal code without its first character as a number; 0 when it is none.
 int terminalNumber(std::string_view terminalCode);
