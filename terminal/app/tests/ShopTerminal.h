@@ -6,6 +6,7 @@
 
 #include <TfrmSettings.h>
 #include <frame/MainWindow.h>
+#include <sounds/Sounds.h>
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -43,6 +44,15 @@ inline std::unique_ptr<TfrmMain> startShopTerminal(const QString &root, std::sha
     framework::testing::expire(window->findChild<QTimer *>(QStringLiteral("tmrBlend")));
     QApplication::setActiveWindow(window.get());
     return window;
+}
+
+// Closes a window started by startShopTerminal and silences the sounds a test listened to.
+inline void closeShopTerminal(std::unique_ptr<TfrmMain> &window)
+{
+    window.reset();
+    framework::setMainWindow(nullptr);
+    framework::sounds::setOutput(nullptr);
+    framework::sounds::setEnabled(false);
 }
 
 // Types a card into the window's hidden field as a wedge reader does (the code, then Enter) and

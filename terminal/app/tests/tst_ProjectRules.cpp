@@ -72,10 +72,7 @@ void ProjectRulesWindowTest::init()
 
 void ProjectRulesWindowTest::cleanup()
 {
-    m_window.reset();
-    framework::setMainWindow(nullptr);
-    framework::sounds::setOutput(nullptr);
-    framework::sounds::setEnabled(false);
+    terminal::testing::closeShopTerminal(m_window);
     m_relay.reset();
     m_central.reset();
     m_folder.reset();
