@@ -1,0 +1,274 @@
+// Both sides of the messenger over real local sockets in the user's private folder, inside one
+// process: two messagers, the terminal's TCam with a launcher that brings up an in-process reader,
+// and strangers (another process, raw bytes) that must not be heard.
+#include <Commands.h>
+#include <MessageWire.h>
+#include <PrivateFolder.h>
+#include <ReaderLauncher.h>
+#include <TCam.h>
+#include <TDTMessager.h>
+
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using messenger::TDTMessager;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Socket names of their own, so that test runs in parallel never meet.
+QString uniqueName(const char *what)
+{
+    static int count = 0;
+    return QStringLiteral("msgtest-%1-%2-%3").arg(QString::fromLatin1(what)).arg(getpid()).arg(++count);
+}
+
+struct Received {
+    QStringList texts;
+    explicit Received(TDTMessager &messager)
+    {
+        QObject::connect(&messager, &TDTMessager::OnRecString,
+                         [this](TDTMessager::Sender, int tag, const QString &text) {
+                             QCOMPARE(tag, 0);
+                             texts << text;
+                         });
+    }
+};
+
+struct Traces {
+    QStringList lines;
+    explicit Traces(TDTMessager &messager)
+    {
+        messager.setTrace([this](const QString &line) { lines << line; });
+    }
+    bool contains(const QString &part) const { return lines.filter(part).size() > 0; }
+    bool contains(const char *part) const { return contains(QString::fromLatin1(part)); }
+};
+
+// Another process connects to the socket and writes `bytes`, then ends.
+pid_t sendFromChildProcess(const QString &socketPath, const std::string &bytes)
+{
+    const QByteArray path = socketPath.toLocal8Bit();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+            [[maybe_unused]] const auto written = write(fd, bytes.data(), bytes.size());
+            usleep(300 * 1000); // stay connected until the listener has looked at the peer
+        }
+        _exit(0);
+    }
+    return child;
+}
+
+// The reader's side as far as the messenger goes: it answers each command as the reader does.
+struct FakeReader {
+    TDTMessager messager;
+    QStringList commands;
+    explicit FakeReader(const QString &name)
+    {
+        QVERIFY(messager.listen(name));
+        QObject::connect(&messager, &TDTMessager::OnRecString, [this](TDTMessager::Sender, int, const QString &text) {
+            commands << text;
+            const auto step = messenger::readerStepFor(text.toStdString());
+            if (!step.reply.empty())
+                messager.reply(QString::fromLatin1(step.reply.data(), static_cast<qsizetype>(step.reply.size())));
+        });
+    }
+};
+
+// Brings up the fake reader in this process when launched; `reportedPid` is what it claims to
+// have started (this process, unless a test makes it another).
+class InProcessLauncher : public messenger::ReaderLauncher
+{
+public:
+    explicit InProcessLauncher(QString name) : m_name(std::move(name)) {}
+    pid_t launch() override
+    {
+        ++launches;
+        if (!reader) // a reader still running keeps its name; a second one could not listen
+            reader = std::make_unique<FakeReader>(m_name);
+        return reportedPid;
+    }
+    void end(pid_t pid) override
+    {
+        ended << pid;
+        reader.reset();
+    }
+
+    pid_t reportedPid = getpid();
+    int launches = 0;
+    QList<pid_t> ended;
+    std::unique_ptr<FakeReader> reader;
+
+private:
+    QString m_name;
+};
+
+} // namespace
+
+class MessengerSocketTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bothSidesTalkAndTheReceiverAnswersItsSender()
+    {
+        const QString readerName = uniqueName("reader");
+        TDTMessager reader;
+        TDTMessager terminal;
+        QVERIFY(reader.listen(readerName));
+        Received atReader(reader);
+        Received atTerminal(terminal);
+
+        QVERIFY(!reader.reply(QStringLiteral("nobody")));      // no sender yet
+        QVERIFY(!terminal.SendText(uniqueName("absent"), u"x"_s)); // no one there: skipped
+
+        QVERIFY(terminal.SendText(readerName, QStringLiteral("strtCam")));
+        QVERIFY(terminal.SendText(readerName, QString()));
+        QTRY_COMPARE(atReader.texts, (QStringList{u"strtCam"_s, u""_s}));
+
+        // The reply goes back to the sender; single-byte text, '?' for what it cannot carry.
+        QVERIFY(reader.reply(QStringLiteral("startOk")));
+        QVERIFY(reader.reply(QStringLiteral("Caf\u00e9 \u20ac \u0141")));
+        QTRY_COMPARE(atTerminal.texts, (QStringList{u"startOk"_s, u"Caf\u00e9 \u20ac ?"_s}));
+
+        // A disabled messager hears nothing, and the stream stays in step when it is enabled again.
+        reader.setEnabled(false);
+        QVERIFY(terminal.SendText(readerName, QStringLiteral("hideCam")));
+        QTest::qWait(50);
+        reader.setEnabled(true);
+        QVERIFY(terminal.SendText(readerName, QStringLiteral("showCam")));
+        QTRY_COMPARE(atReader.texts.size(), 3);
+        QCOMPARE(atReader.texts.last(), QStringLiteral("showCam"));
+    }
+
+    void theSocketLivesInThePrivateFolder()
+    {
+        const QString name = uniqueName("where");
+        TDTMessager reader;
+        QVERIFY(reader.listen(name));
+        const QString path = terminal::mainloop::userSocketPath(name);
+        QVERIFY(path.startsWith(terminal::mainloop::userRuntimeFolder().path));
+        QVERIFY(QFileInfo::exists(path));
+        TDTMessager second;
+        Traces traces(second);
+        QVERIFY(!second.listen(name)); // a live listener keeps its name
+        QVERIFY(traces.contains("already in use"));
+    }
+
+    void aProcessTheFilterRefusesIsNotHeard()
+    {
+        const QString name = uniqueName("filter");
+        TDTMessager reader;
+        Traces traces(reader);
+        Received received(reader);
+        reader.setPeerFilter([](pid_t pid) { return pid == getpid(); });
+        QVERIFY(reader.listen(name));
+
+        const pid_t stranger = sendFromChildProcess(terminal::mainloop::userSocketPath(name),
+                                                    messenger::encodeMessage("1234567890"));
+        QTRY_VERIFY(traces.contains(QStringLiteral("process %1 ignored").arg(stranger)));
+        int status = 0;
+        waitpid(stranger, &status, 0);
+
+        TDTMessager own;
+        QVERIFY(own.SendText(name, QStringLiteral("showCam")));
+        QTRY_COMPARE(received.texts, QStringList{u"showCam"_s}); // the stranger's text never came
+    }
+
+    void malformedAndOversizedMessagesAreDroppedAndTraced()
+    {
+        const QString name = uniqueName("bad");
+        TDTMessager reader;
+        Traces traces(reader);
+        Received received(reader);
+        QVERIFY(reader.listen(name));
+
+        const struct {
+            std::string bytes;
+            const char *trace;
+        } cases[] = {
+            {std::string("\x7f\xff\xff\xff", 4) + "x", "above the limit"},
+            {messenger::encodeMessage("strtCam").substr(0, 8), "ended inside a message"},
+        };
+        for (const auto &c : cases) {
+            traces.lines.clear();
+            QLocalSocket raw;
+            raw.connectToServer(terminal::mainloop::userSocketPath(name));
+            QVERIFY(raw.waitForConnected(1000));
+            raw.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+            QVERIFY(raw.waitForBytesWritten(1000));
+            if (std::string(c.trace) == "ended inside a message")
+                raw.disconnectFromServer();
+            QTRY_VERIFY2(traces.contains(c.trace), c.trace);
+        }
+        QVERIFY(received.texts.isEmpty());
+
+        TDTMessager terminal; // the listener goes on serving others
+        QVERIFY(terminal.SendText(name, QStringLiteral("showCam")));
+        QTRY_COMPARE(received.texts, QStringList{u"showCam"_s});
+    }
+
+    void cameraControllerStartsShowsHidesAndEndsTheReader()
+    {
+        const QString name = uniqueName("cam");
+        InProcessLauncher launcher(name);
+        messenger::TCam cam(launcher, nullptr, name);
+        QSignalSpy texts(&cam, &messenger::TCam::textReceived);
+        QCOMPARE(launcher.launches, 1);
+
+        // The start timer tells the reader to start until it answers, then stops.
+        QTRY_VERIFY(!launcher.reader->commands.isEmpty());
+        QCOMPARE(launcher.reader->commands.first(), QStringLiteral("strtCam"));
+        QTest::qWait(350);
+        QCOMPARE(launcher.reader->commands.count(QStringLiteral("strtCam")), 1);
+
+        cam.show();
+        cam.hide();
+        QTRY_COMPARE(launcher.reader->commands, (QStringList{u"strtCam"_s, u"showCam"_s, u"hideCam"_s}));
+        QCOMPARE(launcher.launches, 1);
+
+        // Decoded texts come out; "startOk" never does.
+        launcher.reader->messager.reply(QStringLiteral("startOk"));
+        launcher.reader->messager.reply(QStringLiteral("8712345678901"));
+        QTRY_COMPARE(texts.size(), 1);
+        QCOMPARE(texts.first().first().toString(), QStringLiteral("8712345678901"));
+
+        // Ended: the next show starts a new reader, which is told to start and to show.
+        cam.kill();
+        QCOMPARE(launcher.ended, QList<pid_t>{getpid()});
+        cam.show();
+        QCOMPARE(launcher.launches, 2);
+        QTRY_VERIFY(launcher.reader->commands.contains(QStringLiteral("strtCam")));
+    }
+
+    void cameraControllerIgnoresAReaderItDidNotStart()
+    {
+        const QString name = uniqueName("other");
+        InProcessLauncher launcher(name);
+        launcher.reportedPid = getppid(); // the listener is this process, not the one "started"
+        messenger::TCam cam(launcher, nullptr, name);
+        Traces traces(cam.messager());
+        QTRY_VERIFY(traces.contains(QStringLiteral("process %1 ignored").arg(getpid())));
+        cam.show();
+        QTest::qWait(150);
+        QVERIFY(launcher.reader->commands.isEmpty()); // neither "strtCam" nor "showCam" reached it
+    }
+};
+
+QTEST_GUILESS_MAIN(MessengerSocketTest)
+#include "MessengerSocketTest.moc"
