@@ -70,31 +70,31 @@ bool TDTMessager::listen(const QString &name)
 
 bool TDTMessager::isPresent(const QString &name)
 {
+    return connectionTo(name) != nullptr;
+}
+
+TDTMessager::Connection *TDTMessager::connectionTo(const QString &name)
+{
     for (auto &[id, connection] : m_connections)
         if (connection->targetName == name && connection->socket->state() == QLocalSocket::ConnectedState)
-            return true;
+            return connection.get();
     const QString path = terminal::mainloop::userSocketPath(name);
     if (path.isEmpty())
-        return false;
+        return nullptr;
     auto *socket = new QLocalSocket(this);
     socket->connectToServer(path);
     if (!socket->waitForConnected(kConnectTimeoutMs) || !accepted(socket)) {
         socket->abort();
         socket->deleteLater();
-        return false;
+        return nullptr;
     }
-    adopt(socket, name);
-    return true;
+    return adopt(socket, name);
 }
 
 bool TDTMessager::SendText(const QString &name, const QString &text)
 {
-    if (!isPresent(name))
-        return false;
-    for (auto &[id, connection] : m_connections)
-        if (connection->targetName == name && connection->socket->state() == QLocalSocket::ConnectedState)
-            return write(*connection, text);
-    return false;
+    Connection *connection = connectionTo(name);
+    return connection && write(*connection, text);
 }
 
 bool TDTMessager::reply(const QString &text)

@@ -68,6 +68,8 @@ signals:
 private:
     struct Connection;
 
+    // The open connection to the peer listening under `name`, made when there is none yet.
+    Connection *connectionTo(const QString &name);
     Connection *adopt(QLocalSocket *socket, const QString &targetName);
     bool accepted(QLocalSocket *socket);
     void readFrom(Sender id);
