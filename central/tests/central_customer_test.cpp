@@ -27,7 +27,7 @@ constexpr const char *kCardPath = "/SW2012/Card/Card4.dll/?id=";
 const protocol::Scrambler scrambler(kConstants);
 
 // The save as the terminal sends it: every line in its order, values scrambled.
-struct SaveSpec {
+struct SaveForm {
     bool isNew = true;
     std::string id;
     std::string card = "100012";
@@ -48,7 +48,7 @@ struct SaveSpec {
     std::map<std::string, std::string> replaced; // a line's whole text by its key, for broken saves
 };
 
-std::vector<std::string> saveLines(const SaveSpec &s)
+std::vector<std::string> saveLines(const SaveForm &s)
 {
     std::vector<std::pair<std::string, std::string>> fields = {
         {"ID", s.id}, {"CARDNBR", s.card}, {"NAME", s.name}, {"FIRSTNAME", s.firstName},
@@ -122,9 +122,9 @@ protected:
     {
         return protocol::trimmed(protocol::ServicePost(url(path), lines));
     }
-    std::string save(const SaveSpec &spec, const std::string &project = "220100")
+    std::string save(const SaveForm &form, const std::string &project = "220100")
     {
-        return post(kCustomerPath + datedToken(project), saveLines(spec));
+        return post(kCustomerPath + datedToken(project), saveLines(form));
     }
     std::string search(const char *path, const std::vector<std::string> &conditions)
     {
@@ -168,7 +168,7 @@ TEST_F(CustomerServiceTest, aNewCustomerIsSavedOnceAndShowsAtTheNextLookup)
 
     // A new-customer save that comes again after an edit (the terminal still takes the customer
     // as new) changes that customer instead of adding another.
-    SaveSpec edited;
+    SaveForm edited;
     edited.name = "Visser-Bos";
     EXPECT_EQ(save(edited), reply);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), customersBefore + 1);
@@ -177,7 +177,7 @@ TEST_F(CustomerServiceTest, aNewCustomerIsSavedOnceAndShowsAtTheNextLookup)
 
 TEST_F(CustomerServiceTest, anExistingCustomerIsChangedThroughItsOwnCardOnly)
 {
-    SaveSpec jan;
+    SaveForm jan;
     jan.isNew = false;
     jan.id = "1";
     jan.card = "100001";
@@ -194,7 +194,7 @@ TEST_F(CustomerServiceTest, anExistingCustomerIsChangedThroughItsOwnCardOnly)
     EXPECT_EQ(save(jan), "ERROR=1008");
     EXPECT_EQ(Store(dbPath()).customer(4)->name, "Smit");
 
-    SaveSpec noCustomer; // an update for a card that has no customer
+    SaveForm noCustomer; // an update for a card that has no customer
     noCustomer.isNew = false;
     noCustomer.id = "1";
     EXPECT_EQ(save(noCustomer), "ERROR=1008");
@@ -203,7 +203,7 @@ TEST_F(CustomerServiceTest, anExistingCustomerIsChangedThroughItsOwnCardOnly)
 TEST_F(CustomerServiceTest, refusedSavesChangeNothing)
 {
     const auto broken = [](std::map<std::string, std::string> replaced) {
-        SaveSpec s;
+        SaveForm s;
         s.replaced = std::move(replaced);
         return s;
     };
@@ -212,11 +212,11 @@ TEST_F(CustomerServiceTest, refusedSavesChangeNothing)
     };
     struct Case {
         const char *what;
-        SaveSpec spec;
+        SaveForm form;
         std::string project;
         const char *reply;
     };
-    SaveSpec unknownCard, otherProjectCard, blockedCard, unknownReferrer, selfReferral;
+    SaveForm unknownCard, otherProjectCard, blockedCard, unknownReferrer, selfReferral;
     unknownCard.card = "999999";
     otherProjectCard.card = "200002";
     blockedCard.card = "100003";
@@ -248,7 +248,7 @@ TEST_F(CustomerServiceTest, refusedSavesChangeNothing)
     };
     const long long customersBefore = count("SELECT COUNT(*) FROM customers");
     for (const Case &c : cases) {
-        EXPECT_EQ(save(c.spec, c.project), c.reply) << c.what;
+        EXPECT_EQ(save(c.form, c.project), c.reply) << c.what;
         EXPECT_EQ(card(100012).customerId, 0) << c.what;
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), customersBefore);
@@ -261,13 +261,13 @@ TEST_F(CustomerServiceTest, refusedSavesChangeNothing)
 
 TEST_F(CustomerServiceTest, theReferralCardIsKeptWithTheNewCard)
 {
-    SaveSpec brought;
+    SaveForm brought;
     brought.introducer = "100001";
     ASSERT_EQ(save(brought).rfind("SUCCESS=", 0), 0u);
     EXPECT_EQ(card(100012).referralId, 100001);
     EXPECT_EQ(lookup("100012").unscrambled("CARDID__REFERRAL", scrambler), "100001");
 
-    SaveSpec typed; // the referral box of a later save names another card
+    SaveForm typed; // the referral box of a later save names another card
     typed.referrer = "100006";
     ASSERT_EQ(save(typed).rfind("SUCCESS=", 0), 0u);
     EXPECT_EQ(card(100012).referralId, 100006);
