@@ -69,6 +69,10 @@ class TPFade;
 class TPWindowBar;
 } // namespace framework
 
+namespace projects {
+class CasinoPanel;
+}
+
 namespace customers {
 class CustomerRecords;
 struct SearchKeyboard;
@@ -518,7 +522,7 @@ private:
 
     // The project rules: the greeting panel, what they keep between calls, and whether their own
     // automatic booking is running (its finish does not run the rules again).
-    QWidget *m_pnlCasino = nullptr;
+    projects::CasinoPanel *m_pnlCasino = nullptr;
     projects::RulesState m_rulesState;
     bool m_rulesBooking = false;
     bool m_rulesStartedIdleTimer = false;

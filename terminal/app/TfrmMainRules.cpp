@@ -3,16 +3,15 @@
 // visits, the automatic bookings).
 #include "TfrmMain.h"
 
+#include <CasinoPanel.h>
 #include <CustomerPanel.h>
 #include <TfrmTransact.h>
 
 #include <sounds/Sounds.h>
 
-#include <QFrame>
 #include <QLabel>
 #include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <exception>
@@ -20,19 +19,11 @@
 namespace terminal {
 namespace {
 
-constexpr QSize kCasinoPanelSize{400, 150};
-constexpr int kCasinoBelowFormTop = 77;
-constexpr int kCasinoLeftOfForm = 410;
 // The automatic booking: the form out of sight while it confirms, then beside the customer panel.
 constexpr int kOutOfSightLeft = -1000;
 constexpr int kDirectionOutOfSightLeft = -500;
 constexpr int kFormRightOfCustomerPanel = 10;
 constexpr int kFormAboveCustomerPanel = 20;
-
-QLabel *casinoLabel(QWidget *panel, const char *name)
-{
-    return panel->findChild<QLabel *>(QString::fromLatin1(name));
-}
 
 void playDialog(int times)
 {
@@ -44,23 +35,7 @@ void playDialog(int times)
 
 void TfrmMain::buildCasinoPanel()
 {
-    auto *panel = new QFrame(m_client);
-    panel->setObjectName(QStringLiteral("pnlCasino"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->resize(kCasinoPanelSize);
-    auto *layout = new QVBoxLayout(panel);
-    for (const char *name : {"lblCasino1", "lblCasino2", "lblCasino3", "lblRewardedAlready", "lblLevel"}) {
-        auto *label = new QLabel(panel);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setTextFormat(Qt::PlainText);
-        layout->addWidget(label);
-    }
-    QFont greetingFont = casinoLabel(panel, "lblCasino1")->font();
-    greetingFont.setPointSize(16);
-    greetingFont.setBold(true);
-    casinoLabel(panel, "lblCasino1")->setFont(greetingFont);
-    panel->hide();
-    m_pnlCasino = panel;
+    m_pnlCasino = new projects::CasinoPanel(m_client);
 }
 
 void TfrmMain::hideCasinoPanel()
@@ -133,26 +108,7 @@ bool TfrmMain::ApplyProjectRules()
 
 void TfrmMain::showGreeting(const projects::GreetingPanel &panel)
 {
-    casinoLabel(m_pnlCasino, "lblCasino1")->setText(panel.casino1);
-    casinoLabel(m_pnlCasino, "lblCasino2")->setText(panel.casino2);
-    QLabel *casino3 = casinoLabel(m_pnlCasino, "lblCasino3");
-    casino3->setText(panel.casino3);
-    casino3->setVisible(panel.casino3Shown);
-    QLabel *rewarded = casinoLabel(m_pnlCasino, "lblRewardedAlready");
-    rewarded->setText(panel.rewardedAlready.value_or(QString()));
-    rewarded->setVisible(panel.rewardedAlready.has_value());
-
-    QPoint at((m_client->width() - kCasinoPanelSize.width()) / 2,
-              (m_client->height() - kCasinoPanelSize.height()) / 2);
-    if (panel.place == projects::PanelPlace::BesideTransactionForm) {
-        const QPoint form = m_transact ? m_transact->pos() : QPoint();
-        at = QPoint(form.x() - kCasinoLeftOfForm, form.y() + kCasinoBelowFormTop);
-    }
-    m_pnlCasino->setGeometry(QRect(at, kCasinoPanelSize));
-    casinoLabel(m_pnlCasino, "lblCasino1")->show();
-    casinoLabel(m_pnlCasino, "lblCasino2")->show();
-    m_pnlCasino->raise();
-    m_pnlCasino->show();
+    m_pnlCasino->showGreeting(panel, m_transact ? m_transact->pos() : QPoint());
 }
 
 void TfrmMain::refuseByRules(const projects::Refusal &refusal)
@@ -169,7 +125,7 @@ void TfrmMain::refuseByRules(const projects::Refusal &refusal)
 
 void TfrmMain::casinoVisit(const projects::CasinoVisit &visit, bool existingCustomer)
 {
-    casinoLabel(m_pnlCasino, "lblLevel")->setText(visit.level);
+    m_pnlCasino->setLevel(visit.level);
     const auto hideCustomerPanel = [this] {
         if (m_pnlCustomer)
             m_pnlCustomer->hide();
@@ -183,11 +139,7 @@ void TfrmMain::casinoVisit(const projects::CasinoVisit &visit, bool existingCust
         }
         bookAutomatically(QString::number(*visit.points));
         if (const std::optional<projects::CasinoCredit> credit = projects::casinoCredit(rulesInput())) {
-            casinoLabel(m_pnlCasino, "lblCasino2")->setText(credit->casino2);
-            casinoLabel(m_pnlCasino, "lblCasino3")->setText(credit->casino3);
-            QLabel *rewarded = casinoLabel(m_pnlCasino, "lblRewardedAlready");
-            rewarded->setText(credit->rewardedAlready);
-            rewarded->show();
+            m_pnlCasino->showCredit(*credit);
             startIdleAfter(credit->idleAfterMs);
             if (projects::DotMatrix *display = customerDisplay())
                 display->ShowBalance(credit->display.secondLine, credit->display.points);
