@@ -10,7 +10,6 @@
 #include <sounds/Sounds.h>
 
 #include <QLabel>
-#include <QThread>
 #include <QTimer>
 
 #include <cmath>
@@ -18,12 +17,6 @@
 
 namespace terminal {
 namespace {
-
-// The automatic booking: the form out of sight while it confirms, then beside the customer panel.
-constexpr int kOutOfSightLeft = -1000;
-constexpr int kDirectionOutOfSightLeft = -500;
-constexpr int kFormRightOfCustomerPanel = 10;
-constexpr int kFormAboveCustomerPanel = 20;
 
 void playDialog(int times)
 {
@@ -175,35 +168,12 @@ void TfrmMain::bookAutomatically(const QString &entry)
         // The form is prepared for this card even where the lookup did not open it.
         if (m_requestedForm == FormMode::None)
             prepareTransactionFormForCard();
-        m_transact->move(kOutOfSightLeft, m_transact->y());
-        auto *direction = m_transact->findChild<QWidget *>(QStringLiteral("pnlMethod"));
-        auto *commit = m_transact->findChild<QWidget *>(QStringLiteral("BtnCommit"));
-        const QPoint directionAt = direction->pos();
-        direction->move(kDirectionOutOfSightLeft, direction->y());
-        commit->move(kDirectionOutOfSightLeft, commit->y());
-        m_transact->presetEntry(entry);
-        m_transact->show();
-        repaint();
-
-        // The entry shows a moment before it is confirmed. Nothing else runs meanwhile: no timer
-        // or message can reset the screen between the entry and its booking.
-        QThread::msleep(projects::kAutomaticBookingWaitMs);
-
-        m_transact->ConfirmAmount();
-        if (m_pnlCustomer && m_pnlCustomer->isVisible()) {
-            m_transact->move(m_pnlCustomer->geometry().right() + 1 + kFormRightOfCustomerPanel,
-                             m_pnlCustomer->y() - kFormAboveCustomerPanel);
-            m_transact->show();
-            if (auto *result = m_transact->findChild<QWidget *>(QStringLiteral("pnlResult")))
-                result->show();
-        }
+        std::optional<QRect> besidePanel;
+        if (m_pnlCustomer && m_pnlCustomer->isVisible())
+            besidePanel = m_pnlCustomer->geometry();
         m_rulesBooking = true;
-        m_transact->Book();
+        m_transact->bookOutOfSight(entry, projects::kAutomaticBookingWaitMs, besidePanel);
         m_rulesBooking = false;
-        // The direction buttons return to their place for the next card (they stay hidden now).
-        direction->hide();
-        direction->move(directionAt);
-        repaint();
     } catch (const std::exception &) {
         m_rulesBooking = false;
     }

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -401,6 +402,37 @@ void TfrmTransact::presetEntry(const QString &text)
     setKeypadOn(false);
     m_entry.setText(text);
     showEntry();
+}
+
+void TfrmTransact::bookOutOfSight(const QString &text, int waitMs, std::optional<QRect> besidePanel)
+{
+    constexpr int kOutOfSightLeft = -1000;
+    constexpr int kDirectionOutOfSightLeft = -500;
+    constexpr int kRightOfPanel = 10;
+    constexpr int kAbovePanel = 20;
+
+    move(kOutOfSightLeft, y());
+    const QPoint directionAt = m_pnlMethod->pos();
+    m_pnlMethod->move(kDirectionOutOfSightLeft, m_pnlMethod->y());
+    m_BtnCommit->move(kDirectionOutOfSightLeft, m_BtnCommit->y());
+    presetEntry(text);
+    show();
+    window()->repaint();
+
+    // The entry shows a moment before it is confirmed. Nothing else runs meanwhile: no timer or
+    // message can reset the screen between the entry and its booking.
+    QThread::msleep(static_cast<unsigned long>(waitMs));
+
+    ConfirmAmount();
+    if (besidePanel) {
+        move(besidePanel->right() + 1 + kRightOfPanel, besidePanel->y() - kAbovePanel);
+        show();
+        m_pnlResult->show();
+    }
+    Book();
+    m_pnlMethod->hide();
+    m_pnlMethod->move(directionAt);
+    window()->repaint();
 }
 
 void TfrmTransact::setKeypadOn(bool on)

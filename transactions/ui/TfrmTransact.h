@@ -9,6 +9,7 @@
 #include <PriceBarcode.h>
 #include <ProjectDeviations.h>
 
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -101,6 +102,10 @@ public:
     // The project rules' automatic bookings: the entry shows `text` and the keypad is hidden and
     // off until the panel is prepared for the next card.
     void presetEntry(const QString &text);
+    // An automatic booking of `text`: the form confirms it out of sight after `waitMs` (nothing
+    // else runs meanwhile), then shows beside `besidePanel` when one is given and books. The
+    // direction buttons go back to their place, hidden, for the next card.
+    void bookOutOfSight(const QString &text, int waitMs, std::optional<QRect> besidePanel);
     // The Pelican bonus dialog's choice (articles for "1 punt" and "5 punten").
     void setPelicanBonus(int bonusA, int bonusB);
 
