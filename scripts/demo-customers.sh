@@ -54,4 +54,18 @@ walk_customers() {
   shot "$name-c07-card-linked"
   xdotool key Escape
   sleep 1.5
+
+  # A master card opens the customer search: the surname finds the customers' cards, Ok
+  # takes the selected one and the terminal goes on with that card.
+  present_card 2201000005
+  shot "$name-c08-master-card-search"
+  xdotool type --delay 40 "vries"
+  xdotool key Return
+  sleep 1
+  shot "$name-c09-customers-found"
+  xdotool mousemove 824 659 click 1 # Ok: the selected card
+  sleep 1.5
+  shot "$name-c10-card-chosen"
+  xdotool key Escape
+  sleep 1.5
 }
