@@ -13,6 +13,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils cups-client poppler-utils
   pcscd libpcsclite-dev vsmartcard-vpcd libxtst-dev libx11-dev socat python3
+  libzxing-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
+  python3-aiosmtpd lintian dpkg-dev fakeroot file
   fonts-dejavu-core fonts-liberation
 )
 
