@@ -6,12 +6,25 @@
 #include <QDir>
 #include <QProcess>
 
+#include <cerrno>
 #include <csignal>
 
 namespace messenger {
 
-ProcessReaderLauncher::ProcessReaderLauncher(QString programFile)
+bool ReaderLauncher::running(pid_t pid) const
+{
+    // The detached reader is no child of the terminal: the kernel is asked whether it is there.
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+QStringList ProcessReaderLauncher::argumentsFromEnvironment()
+{
+    return QProcess::splitCommand(qEnvironmentVariable("STAMPWISE_READER_ARGS"));
+}
+
+ProcessReaderLauncher::ProcessReaderLauncher(QString programFile, QStringList arguments)
     : m_programFile(std::move(programFile))
+    , m_arguments(std::move(arguments))
 {
     if (m_programFile.isEmpty())
         m_programFile = QDir(QCoreApplication::applicationDirPath())
@@ -21,7 +34,7 @@ ProcessReaderLauncher::ProcessReaderLauncher(QString programFile)
 pid_t ProcessReaderLauncher::launch()
 {
     qint64 pid = 0;
-    if (!QProcess::startDetached(m_programFile, {}, {}, &pid))
+    if (!QProcess::startDetached(m_programFile, m_arguments, {}, &pid))
         return 0;
     return static_cast<pid_t>(pid);
 }

@@ -46,11 +46,21 @@ void TCam::hide()
 
 void TCam::kill()
 {
+    if (m_readerPid != 0 && m_launcher.running(m_readerPid))
+        m_launcher.end(m_readerPid);
+    forgetReader();
+}
+
+bool TCam::readerEnded() const
+{
+    return m_readerPid != 0 && !m_launcher.running(m_readerPid);
+}
+
+void TCam::forgetReader()
+{
     m_messager.disconnectAll();
     if (m_startTimer)
         m_startTimer->stop();
-    if (m_readerPid != 0)
-        m_launcher.end(m_readerPid);
     m_readerPid = 0;
     m_started = false;
 }

@@ -33,6 +33,10 @@ public:
     void hide();
     // Ends the reader's process; the next show starts it anew.
     void kill();
+    // True when the reader this controller started has ended without being told.
+    bool readerEnded() const;
+    // Forgets an ended reader without signalling anything; the next show starts it anew.
+    void forgetReader();
     // When the reader is there, tells it to start the camera; otherwise launches it and keeps
     // telling it every 100 ms until it answers.
     void StartReader();

@@ -1,6 +1,7 @@
 // Both sides of the messenger over real local sockets in the user's private folder, inside one
 // process: two messagers, the terminal's TCam with a launcher that brings up an in-process reader,
 // and strangers (another process, raw bytes) that must not be heard.
+#include <CameraReaderControl.h>
 #include <Commands.h>
 #include <MessageWire.h>
 #include <PrivateFolder.h>
@@ -108,8 +109,17 @@ public:
         ended << pid;
         reader.reset();
     }
+    // The reader ends by itself (it crashed).
+    void crash()
+    {
+        alive = false;
+        reader.reset();
+    }
+
+    bool running(pid_t) const override { return alive; }
 
     pid_t reportedPid = getpid();
+    bool alive = true;
     int launches = 0;
     QList<pid_t> ended;
     std::unique_ptr<FakeReader> reader;
@@ -270,5 +280,79 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MessengerSocketTest)
+class CameraReaderControlTest : public QObject
+{
+    Q_OBJECT
+
+    struct Rig {
+        QString name = uniqueName("control");
+        InProcessLauncher *launcher = new InProcessLauncher(name);
+        messenger::CameraReaderControl control{std::unique_ptr<messenger::ReaderLauncher>(launcher), nullptr, name};
+        int everyReaderEnded = 0;
+        Rig()
+        {
+            control.setEndEveryReader([this] { ++everyReaderEnded; });
+        }
+    };
+
+private slots:
+    void aSecondLookupWithinTwoSecondsIsDropped()
+    {
+        Rig rig;
+        rig.control.begin();
+        QTRY_VERIFY(rig.launcher->reader && rig.launcher->reader->commands.contains(u"strtCam"_s));
+
+        QVERIFY(rig.control.lookupMayStart());
+        QTRY_VERIFY(rig.launcher->reader->commands.contains(u"hideCam"_s)); // each lookup hides it
+        QVERIFY(!rig.control.lookupMayStart()); // the same code sent again 1.1 s later
+        QTest::qWait(messenger::CameraReaderControl::kLookupPauseMs + 100);
+        QVERIFY(rig.control.lookupMayStart()); // a code 2.5 s after the first is looked up
+    }
+
+    void aReaderThatEndedIsShownAgainOnlyWhenTheScreenAllows()
+    {
+        Rig rig;
+        bool mayShow = false;
+        rig.control.setMayShowAgain([&mayShow] { return mayShow; });
+        rig.control.begin();
+        QTRY_VERIFY(rig.launcher->reader && !rig.launcher->reader->commands.isEmpty());
+        QCOMPARE(rig.launcher->launches, 1);
+
+        rig.launcher->crash();
+        QTest::qWait(150); // a customer is on screen: it stays away
+        QCOMPARE(rig.launcher->launches, 1);
+        mayShow = true;
+        rig.launcher->alive = true;
+        QTRY_COMPARE(rig.launcher->launches, 2);
+        QTRY_VERIFY(rig.launcher->reader && rig.launcher->reader->commands.contains(u"strtCam"_s));
+        QVERIFY(rig.launcher->ended.isEmpty()); // a crashed reader's id is never signalled
+    }
+
+    void killedReadersStartAgainAtTheNextShowOnly()
+    {
+        Rig rig;
+        rig.control.begin();
+        QTRY_VERIFY(rig.launcher->reader && !rig.launcher->reader->commands.isEmpty());
+        rig.control.killReaders();
+        QCOMPARE(rig.everyReaderEnded, 1);
+        QCOMPARE(rig.launcher->ended.size(), 1);
+        QTest::qWait(150); // the watch does not bring it back
+        QCOMPARE(rig.launcher->launches, 1);
+        rig.control.show();
+        QCOMPARE(rig.launcher->launches, 2);
+
+        rig.control.end();
+        rig.control.show(); // after the terminal's end nothing starts it
+        QCOMPARE(rig.launcher->launches, 2);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    MessengerSocketTest sockets;
+    CameraReaderControlTest control;
+    return QTest::qExec(&sockets, argc, argv) | QTest::qExec(&control, argc, argv);
+}
+
 #include "MessengerSocketTest.moc"
