@@ -9,6 +9,8 @@
 #include <TCam.h>
 #include <TDTMessager.h>
 
+#include "FakeReader.h"
+
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -23,6 +25,7 @@
 #include <unistd.h>
 
 using messenger::TDTMessager;
+using messenger::testing::FakeReader;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -74,59 +77,6 @@ pid_t sendFromChildProcess(const QString &socketPath, const std::string &bytes)
     }
     return child;
 }
-
-// The reader's side as far as the messenger goes: it answers each command as the reader does.
-struct FakeReader {
-    TDTMessager messager;
-    QStringList commands;
-    explicit FakeReader(const QString &name)
-    {
-        QVERIFY(messager.listen(name));
-        QObject::connect(&messager, &TDTMessager::OnRecString, [this](TDTMessager::Sender, int, const QString &text) {
-            commands << text;
-            const auto step = messenger::readerStepFor(text.toStdString());
-            if (!step.reply.empty())
-                messager.reply(QString::fromLatin1(step.reply.data(), static_cast<qsizetype>(step.reply.size())));
-        });
-    }
-};
-
-// Brings up the fake reader in this process when launched; `reportedPid` is what it claims to
-// have started (this process, unless a test makes it another).
-class InProcessLauncher : public messenger::ReaderLauncher
-{
-public:
-    explicit InProcessLauncher(QString name) : m_name(std::move(name)) {}
-    pid_t launch() override
-    {
-        ++launches;
-        if (!reader) // a reader still running keeps its name; a second one could not listen
-            reader = std::make_unique<FakeReader>(m_name);
-        return reportedPid;
-    }
-    void end(pid_t pid) override
-    {
-        ended << pid;
-        reader.reset();
-    }
-    // The reader ends by itself (it crashed).
-    void crash()
-    {
-        alive = false;
-        reader.reset();
-    }
-
-    bool running(pid_t) const override { return alive; }
-
-    pid_t reportedPid = getpid();
-    bool alive = true;
-    int launches = 0;
-    QList<pid_t> ended;
-    std::unique_ptr<FakeReader> reader;
-
-private:
-    QString m_name;
-};
 
 } // namespace
 
@@ -236,7 +186,7 @@ private slots:
     void cameraControllerStartsShowsHidesAndEndsTheReader()
     {
         const QString name = uniqueName("cam");
-        InProcessLauncher launcher(name);
+        messenger::testing::InProcessLauncher launcher(name);
         messenger::TCam cam(launcher, nullptr, name);
         QSignalSpy texts(&cam, &messenger::TCam::textReceived);
         QCOMPARE(launcher.launches, 1);
@@ -269,7 +219,7 @@ private slots:
     void cameraControllerIgnoresAReaderItDidNotStart()
     {
         const QString name = uniqueName("other");
-        InProcessLauncher launcher(name);
+        messenger::testing::InProcessLauncher launcher(name);
         launcher.reportedPid = getppid(); // the listener is this process, not the one "started"
         messenger::TCam cam(launcher, nullptr, name);
         Traces traces(cam.messager());
@@ -286,7 +236,7 @@ class CameraReaderControlTest : public QObject
 
     struct Rig {
         QString name = uniqueName("control");
-        InProcessLauncher *launcher = new InProcessLauncher(name);
+        messenger::testing::InProcessLauncher *launcher = new messenger::testing::InProcessLauncher(name);
         messenger::CameraReaderControl control{std::unique_ptr<messenger::ReaderLauncher>(launcher), nullptr, name};
         int everyReaderEnded = 0;
         Rig()
@@ -322,7 +272,6 @@ private slots:
         QTest::qWait(150); // a customer is on screen: it stays away
         QCOMPARE(rig.launcher->launches, 1);
         mayShow = true;
-        rig.launcher->alive = true;
         QTRY_COMPARE(rig.launcher->launches, 2);
         QTRY_VERIFY(rig.launcher->reader && rig.launcher->reader->commands.contains(u"strtCam"_s));
         QVERIFY(rig.launcher->ended.isEmpty()); // a crashed reader's id is never signalled

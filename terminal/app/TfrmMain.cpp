@@ -9,6 +9,7 @@
 #include <GiftCardPanel.h>
 #include <LanguageTexts.h>
 #include <MainLoopRules.h>
+#include <ProcessTerminator.h>
 #include <SpecialPanel.h>
 #include <TfrmThermalPrinter.h>
 #include <TfrmTransact.h>
@@ -547,6 +548,7 @@ void TfrmMain::Reset()
 
 void TfrmMain::Cancel()
 {
+    Q_EMIT cancelled();
     m_screen.cardInUse = false;
     Reset();
     m_screen.saveEnabled = false;
@@ -579,6 +581,9 @@ mainloop::ProgramErrorHandler TfrmMain::programErrorHandler() const
         return self->m_screen.loginDialogOpen ? std::string("SW") : self->m_settings.ProjectCode;
     };
     handler.cameraReaderInUse = [self] { return self && self->m_screen.cameraReaderInUse; };
+    handler.stopCameraReader = [] {
+        mainloop::endOwnProcesses(QString::fromUtf16(mainloop::kCameraReaderProgram));
+    };
     return handler;
 }
 

@@ -57,6 +57,11 @@ class ChipCardReader;
 class ChipConnection;
 } // namespace devices
 
+namespace messenger {
+class CameraReaderControl;
+class ReaderLauncher;
+} // namespace messenger
+
 namespace transactions {
 class BookingJournal;
 class ChipReader;
@@ -119,6 +124,10 @@ struct MainWindowEnvironment {
     std::shared_ptr<devices::input::KeyboardHookDevice> keyboardHook;
     // The chip reader's PC/SC connections; pcsc-lite when empty.
     std::function<std::unique_ptr<devices::ChipConnection>()> chipConnection;
+    // The camera reader's process; "lensreader" beside the program when empty. Tests also give
+    // the name it listens under ("Scanner" when empty).
+    std::function<std::unique_ptr<messenger::ReaderLauncher>()> readerLauncher;
+    QString cameraReaderName;
 };
 
 // The terminal's main window ("frmMain"). It covers the work area of one monitor; while no
@@ -213,6 +222,7 @@ public:
     void showStatus(const std::optional<QString> &text, std::optional<terminal::StatusColour> colour,
                     bool toTransactionForm) override;
     void applyDecision(const LookupDecision &decision) override;
+    bool lookupMayStart() override;
 
     // TransactHost (settings() above serves both hosts)
     long long employeeNumber() const override;
@@ -295,6 +305,9 @@ public:
     // switch to chip mode.
     void startChipReader();
     devices::ChipCardReader *chipReader();
+    // --- Camera mode (TfrmMainCamera.cpp): the reader starts at the end of start-up.
+    void startCameraReader();
+    messenger::CameraReaderControl *cameraReader() const { return m_camera; }
 
 Q_SIGNALS:
     // Card text from the hidden input field: after Enter or the key-input gap.
@@ -309,6 +322,10 @@ Q_SIGNALS:
     void programEnding();
     // The card-type switch changed the reader: chip mode starts the chip-card reader.
     void cardReaderModeSwitched(bool chipMode);
+    // The window arrived at the top of the screen after a slide.
+    void slidUp();
+    // The cancel button (or Escape) ended the work on a card.
+    void cancelled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -437,6 +454,8 @@ private:
     void configureKeyInput();
     void startCardInput();
     bool dummyKeyPressed(const QKeyEvent *event);
+    // A collected code (keys, the hook, the camera reader) classified and carried out.
+    void carryOutCode(const QString &code);
     void carryOutScan(const devices::input::ScanAction &action);
     void switchCardType();
     void focusCardInput();
@@ -532,6 +551,8 @@ private:
     std::shared_ptr<devices::ChipCardReader> m_chipReader;
     ChipSecurityCodeFn m_chipSecurityCode;
     QToolButton *m_btnReader = nullptr;
+    messenger::CameraReaderControl *m_camera = nullptr;
+    QToolButton *m_btnKillCam = nullptr;
 
     QTimer *m_tmrStart = nullptr;
     QTimer *m_tmrBlend = nullptr;

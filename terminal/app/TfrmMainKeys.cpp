@@ -37,10 +37,7 @@ void TfrmMain::buildKeyInput()
     if (m_env.keyboardHook)
         m_keyInput->setHookDevice(m_env.keyboardHook);
     m_vouchers = std::make_shared<devices::input::VoucherHandling>();
-    connect(m_keyInput, &devices::input::KeyInput::codeCollected, this, [this](const QString &code) {
-        carryOutScan(devices::input::dispatchScan(code, {m_settings.ProjectCode, m_settings.LanguageId},
-                                                  m_flow ? m_flow->barcodes() : BarcodeHelper({}, {}), *m_vouchers));
-    });
+    connect(m_keyInput, &devices::input::KeyInput::codeCollected, this, &TfrmMain::carryOutCode);
     connect(this, &TfrmMain::programEnding, this, [this] { m_keyInput->stopHook(); });
     // The card-type switch to chip mode starts the chip card reader.
     connect(this, &TfrmMain::cardReaderModeSwitched, this, [this](bool chipMode) {
@@ -84,6 +81,12 @@ bool TfrmMain::dummyKeyPressed(const QKeyEvent *event)
     if (passes)
         KeyDownWithTimer(devices::input::keyCodeOf(event->key(), event->text()));
     return true;
+}
+
+void TfrmMain::carryOutCode(const QString &code)
+{
+    carryOutScan(devices::input::dispatchScan(code, {m_settings.ProjectCode, m_settings.LanguageId},
+                                              m_flow ? m_flow->barcodes() : BarcodeHelper({}, {}), *m_vouchers));
 }
 
 void TfrmMain::carryOutScan(const devices::input::ScanAction &action)

@@ -87,6 +87,7 @@ void TfrmMain::slideUpTick()
     }
     if (!m_screen.extendedSearchShown)
         forceForeground();
+    Q_EMIT slidUp();
 }
 
 void TfrmMain::slideDownTick()

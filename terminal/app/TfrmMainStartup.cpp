@@ -81,6 +81,9 @@ void TfrmMain::startupStage1()
         m_btnMonitor->hide();
     }
 
+    if (m_settings.CamScanner)
+        startCameraReader();
+
     const bool receiptPrinter = m_settings.thermalprinter || m_settings.ForcePrinter;
     if (receiptPrinter || (m_settings.gUseDisplay && m_settings.gDisplayPort < 0))
         runSettingsDialog();

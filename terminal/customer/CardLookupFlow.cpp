@@ -77,6 +77,8 @@ void CardLookupFlow::refuse(const std::optional<QString> &text)
 void CardLookupFlow::LookupCard(const std::string &projectCode, const std::string &cardNumber,
                                 const std::string &cardCode)
 {
+    if (!m_host.lookupMayStart())
+        return;
     const CardInputContext context = inputContext();
     if (cardProjectRule(context.projectCode).ignoreWhileRegistering && context.registrationBeingTyped)
         return;

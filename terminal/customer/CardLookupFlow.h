@@ -44,6 +44,8 @@ public:
     // form and its mode, reward header (CardLookupFlow::rewardHeader()), project rules, photo,
     // keyboard, focus, the after-card steps, screen-state flags.
     virtual void applyDecision(const LookupDecision &decision) = 0;
+    // Asked before every lookup: false drops it at once (the camera reader's lookup pause).
+    virtual bool lookupMayStart() { return true; }
 };
 
 // The panels the lookup fills; the main form owns and places them. Any may be null.

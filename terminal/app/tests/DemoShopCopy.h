@@ -62,7 +62,8 @@ inline void copyDemoShop(const central::testing::RunningCentral &central, const 
 inline std::unique_ptr<TfrmMain> startStation(ProgramFolderFixture &folder, const central::testing::RunningCentral &central,
                                               const protocol::testing::HoldingProxy *relay, const std::string &project,
                                               const std::string &terminal, std::shared_ptr<const mainloop::Clock> clock,
-                                              const std::string &extra = {})
+                                              const std::string &extra = {},
+                                              const std::function<void(MainWindowEnvironment &)> &adjust = {})
 {
     const QString receipt = folder.root() + QStringLiteral("/receipt.pdf");
     folder.writeSettings("ProjectCode=" + project + "\r\nTerminalCode=" + terminal + "\r\nsound=1\r\nprinter="
@@ -71,7 +72,7 @@ inline std::unique_ptr<TfrmMain> startStation(ProgramFolderFixture &folder, cons
     if (relay)
         deployment.replace(deployment.find(central.host()), central.host().size(), relay->host());
     protocol::testing::writeDeploymentFile(ProgramFolder(folder.root()).deploymentFile().toStdString(), deployment);
-    return startShopTerminal(folder.root(), std::move(clock));
+    return startShopTerminal(folder.root(), std::move(clock), {}, adjust);
 }
 
 } // namespace terminal::testing

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace terminal::testing {
@@ -21,9 +22,11 @@ namespace terminal::testing {
 // start-up against the service its deployment names, the settings dialog that a project
 // printing receipts opens at start confirmed, then the blend timer. No printer is installed;
 // the program never ends itself.
-// A keyboard hook may be given; the library beside the program is used otherwise.
+// A keyboard hook may be given; the library beside the program is used otherwise. `adjust` may
+// change the rest of the environment (the camera reader's launcher, ...).
 inline std::unique_ptr<TfrmMain> startShopTerminal(const QString &root, std::shared_ptr<const mainloop::Clock> clock,
-                                                   std::shared_ptr<devices::input::KeyboardHookDevice> hook = {})
+                                                   std::shared_ptr<devices::input::KeyboardHookDevice> hook = {},
+                                                   const std::function<void(MainWindowEnvironment &)> &adjust = {})
 {
     const ProgramFolder folder(root);
     MainWindowEnvironment env(folder);
@@ -33,6 +36,8 @@ inline std::unique_ptr<TfrmMain> startShopTerminal(const QString &root, std::sha
     env.endCameraReader = [] {};
     env.printers = std::make_shared<devices::receipt_testing::FakeCatalog>();
     env.keyboardHook = std::move(hook);
+    if (adjust)
+        adjust(env);
     auto window = std::make_unique<TfrmMain>(std::move(env));
     framework::setMainWindow(window.get());
     framework::testing::whenShown<TfrmSettings>([](TfrmSettings *dialog) {
