@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
         return *code;
     bool languageRead = true;
     const int chosenLanguage = commandLine.isSet(language) ? commandLine.value(language).toInt(&languageRead) : -1;
-    if (!languageRead || chosenLanguage < -1 || chosenLanguage > setup::kGerman) {
+    if (!languageRead || (commandLine.isSet(language) && (chosenLanguage < setup::kDutch || chosenLanguage > setup::kGerman))) {
         std::fprintf(stderr, "stampsetup: --language needs 0, 1 or 2\n");
         return kExitUsage;
     }
