@@ -31,7 +31,7 @@ set(CPACK_PACKAGE_VENDOR "Linden")
 set(CPACK_PACKAGE_CONTACT "Linden <stampwise@linden.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "loyalty-card terminal, its reference service and installer")
 set(CPACK_PACKAGE_DESCRIPTION
-  "The loyalty-card terminal stampwise for shops, its camera reader lensreader, the reference\ncentral service stampcentral and the installer stampsetup, in one program folder\n(/usr/lib/stampwise). Run stampsetup from that folder, with Setup.ini and Deployment.ini beside\nit, to install a terminal for a shop.")
+  "The loyalty-card terminal stampwise for shops, its camera reader lensreader,\nthe reference central service stampcentral and the installer stampsetup, in\none program folder (/usr/lib/stampwise). Run stampsetup from that folder, with\nSetup.ini and Deployment.ini beside it, to install a terminal for a shop.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
