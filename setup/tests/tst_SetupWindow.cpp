@@ -202,6 +202,13 @@ void SetupWindowTest::cancelInstallsNothing()
     QCOMPARE(m_exitCode, std::optional<int>(program::kExitCancelled));
     QVERIFY(TPDialog::recentRequests().isEmpty());
     QVERIFY(fs::is_empty(m_root));
+
+    // Escape cancels as well.
+    open(QStringLiteral("stampsetup"));
+    m_exitCode.reset();
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QCOMPARE(m_exitCode, std::optional<int>(program::kExitCancelled));
+    QVERIFY(fs::is_empty(m_root));
 }
 
 void SetupWindowTest::theRightsLineOpensOnlyAWebAddress()

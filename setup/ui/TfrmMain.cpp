@@ -139,6 +139,11 @@ void TfrmMain::install()
     end(exitCode);
 }
 
+void TfrmMain::reject()
+{
+    cancel();
+}
+
 void TfrmMain::cancel()
 {
     end(program::kExitCancelled);
@@ -146,6 +151,9 @@ void TfrmMain::cancel()
 
 void TfrmMain::end(int exitCode)
 {
+    if (m_ended)
+        return;
+    m_ended = true;
     showMinimized();
     hide();
     if (m_env.endProgram)

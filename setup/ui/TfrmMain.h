@@ -26,6 +26,9 @@ public:
     const QString &version() const { return m_version; }
     int language() const;
 
+    // Escape and the window manager's close button cancel.
+    void reject() override;
+
 private:
     void applyLanguage();
     void install();
@@ -41,6 +44,7 @@ private:
     QPushButton *m_btnInstall = nullptr;
     QPushButton *m_btnCancel = nullptr;
     QLabel *m_lblRights = nullptr;
+    bool m_ended = false;
 };
 
 } // namespace setup
