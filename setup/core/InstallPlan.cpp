@@ -3,12 +3,11 @@
 #include "SetupTexts.h"
 
 #include <IniFile.h>
+#include <LocalSettings.h>
 
 namespace setup {
 namespace {
 
-constexpr std::size_t kProjectCodeLength = 6;
-constexpr std::size_t kTerminalCodeLength = 9;
 constexpr int kTerminalGerman = 4;
 
 struct ProjectLanguage {
@@ -57,8 +56,9 @@ SetupFile parseSetupFile(std::string_view text)
 {
     const protocol::IniFile ini = protocol::IniFile::parse(text);
     SetupFile file;
-    file.projectCode = ini.anyValue("ProjectCode").value_or(std::string());
-    file.terminalCode = ini.anyValue("TerminalCode").value_or(std::string());
+    // The station's codes under the names the terminal reads them by.
+    file.projectCode = ini.anyValue(terminal::kProjectCodeKey).value_or(std::string());
+    file.terminalCode = ini.anyValue(terminal::kTerminalCodeKey).value_or(std::string());
     file.website = QString::fromStdString(ini.anyValue("Website").value_or(std::string()));
     file.rights = QString::fromStdString(ini.anyValue("Rights").value_or(std::string()));
     return file;
@@ -66,10 +66,11 @@ SetupFile parseSetupFile(std::string_view text)
 
 std::optional<QString> stationCodesError(const SetupFile &file)
 {
-    if (file.projectCode.size() != kProjectCodeLength)
-        return QStringLiteral("needs ProjectCode= with six characters");
-    if (file.terminalCode.size() != kTerminalCodeLength)
-        return QStringLiteral("needs TerminalCode= with nine characters");
+    const auto name = [](std::string_view key) { return QString::fromLatin1(key.data(), qsizetype(key.size())); };
+    if (file.projectCode.size() != terminal::kProjectCodeLength)
+        return QStringLiteral("needs %1= with six characters").arg(name(terminal::kProjectCodeKey));
+    if (file.terminalCode.size() != terminal::kTerminalCodeLength)
+        return QStringLiteral("needs %1= with nine characters").arg(name(terminal::kTerminalCodeKey));
     return std::nullopt;
 }
 
@@ -85,7 +86,8 @@ std::optional<int> terminalLanguage(int installerLanguage, std::string_view proj
 
 std::string settingsFileText(const SetupFile &station, int installerLanguage)
 {
-    std::string text = "ProjectCode=" + station.projectCode + "\nTerminalCode=" + station.terminalCode + '\n';
+    std::string text = std::string(terminal::kProjectCodeKey) + '=' + station.projectCode + '\n'
+        + std::string(terminal::kTerminalCodeKey) + '=' + station.terminalCode + '\n';
     if (const auto language = terminalLanguage(installerLanguage, station.projectCode))
         text += "language=" + std::to_string(*language) + '\n';
     return text;
