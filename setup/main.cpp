@@ -38,8 +38,8 @@ int main(int argc, char *argv[])
     using namespace program;
     framework::program::CommandLine commandLine(
         {QStringLiteral("stampsetup"),
-         QStringLiteral("Installs the terminal program lying beside it, with Setup.ini (station codes), "
-                        "Deployment.ini and logo.png from the same folder. The file name chooses the edition."),
+         QStringLiteral("Installs the terminal program lying beside it, with Setup.ini (station codes),\n"
+                        "Deployment.ini and logo.png from the same folder. Its file name chooses the edition."),
          {kExitOk, kExitFailure, kExitUsage, kExitInstallFailed, kExitCancelled},
          true});
     const QCommandLineOption root(QStringLiteral("root"),

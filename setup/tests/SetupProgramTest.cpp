@@ -139,8 +139,10 @@ TEST_F(SetupProgramTest, AnEditionsInstallerInstallsATerminalThatStartsFromItsFo
 TEST_F(SetupProgramTest, SaysWhatFailedAndAnswersItsOptionsWithoutADisplay)
 {
     fs::remove(m_installer / "Setup.ini");
-    const Finished failed =
-        run(installerNamed("stampsetup"), {QStringLiteral("--unattended"), QStringLiteral("--root"), path(m_root)});
+    // Qt's own options pass as a window program's.
+    const Finished failed = run(installerNamed("stampsetup"), {QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                                              QStringLiteral("--unattended"), QStringLiteral("--root"),
+                                                              path(m_root)});
     EXPECT_EQ(failed.exitCode, program::kExitInstallFailed);
     EXPECT_NE(failed.output.find("Setup.ini needs ProjectCode="), std::string::npos) << failed.output;
     EXPECT_TRUE(fs::is_empty(m_root));
