@@ -5,6 +5,9 @@
 #include "DeploymentConfig.h"
 #include "Options.h"
 
+#include <ExitCodes.h>
+#include <ProgramVersion.h>
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -37,7 +40,7 @@ std::string loadPostcodeFile(Store &store, const std::string &path)
 int usageError(const std::string &message)
 {
     std::fprintf(stderr, "stampcentral: %s\n%s", message.c_str(), usageText().c_str());
-    return 2;
+    return program::kExitUsage;
 }
 
 } // namespace
@@ -50,18 +53,22 @@ int runStampcentral(int argc, char **argv)
     const Options &options = std::get<Options>(parsed);
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
-        return 0;
+        return program::kExitOk;
+    }
+    if (options.version) {
+        std::printf("%s\n", program::versionText("stampcentral").c_str());
+        return program::kExitOk;
     }
 
     if (const auto open = protocol::secretFilePermissionError(options.deployment)) {
         std::fprintf(stderr, "stampcentral: %s\n", open->message.c_str());
-        return 2;
+        return program::kExitConfiguration;
     }
     // The messages of the loader name the file, section and key, never a value.
     const auto deployment = protocol::loadDeploymentConfig(options.deployment);
     if (const auto *error = std::get_if<protocol::DeploymentError>(&deployment)) {
         std::fprintf(stderr, "stampcentral: %s\n", error->message.c_str());
-        return 2;
+        return program::kExitConfiguration;
     }
     ServiceConfig config;
     config.scrambler = std::get<protocol::DeploymentConfig>(deployment).scrambler;
@@ -80,24 +87,24 @@ int runStampcentral(int argc, char **argv)
             const auto loaded = loadPostcodeFile(store, options.postcodes);
             if (!loaded.empty()) {
                 std::fprintf(stderr, "stampcentral: %s\n", loaded.c_str());
-                return 2;
+                return program::kExitConfiguration;
             }
         }
     } catch (const StoreError &e) {
         std::fprintf(stderr, "stampcentral: %s\n", e.what());
-        return 1;
+        return program::kExitUnavailable;
     }
 
     HttpServerOptions serverOptions;
     if (!options.certificate.empty()) {
         if (const auto open = protocol::secretFilePermissionError(options.key)) {
             std::fprintf(stderr, "stampcentral: %s\n", open->message.c_str());
-            return 1;
+            return program::kExitConfiguration;
         }
         auto loaded = TlsContext::load(options.certificate, options.key);
         if (const auto *error = std::get_if<std::string>(&loaded)) {
             std::fprintf(stderr, "stampcentral: %s\n", error->c_str());
-            return 1;
+            return program::kExitConfiguration;
         }
         serverOptions.tls = std::get<std::shared_ptr<const TlsContext>>(std::move(loaded));
         std::printf("serving HTTPS with the certificate %s\n", options.certificate.c_str());
@@ -116,7 +123,7 @@ int runStampcentral(int argc, char **argv)
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::fprintf(stderr, "stampcentral: %s\n", server.error().c_str());
-        return 1;
+        return program::kExitUnavailable;
     }
     std::printf("listening on %s:%d\n", options.host.c_str(), port);
     std::fflush(stdout);

@@ -2,6 +2,8 @@
 
 #include "ReplyList.h"
 
+#include <ExitCodes.h>
+
 namespace central {
 namespace {
 
@@ -46,6 +48,8 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string> 
         };
         if (name == "--help" || name == "-h") {
             options.help = true;
+        } else if (name == "--version" || name == "-v") {
+            options.version = true;
         } else if (name == "--seed") {
             options.seed = true;
         } else if (name == "--listen") {
@@ -91,7 +95,10 @@ std::string usageText()
            "  --key FILE           the certificate's PEM private key, without pass phrase, owner-only\n"
            "  --seed               create the demo projects and cards when the database has none\n"
            "  --postcodes FILE     load the postcode table from FILE (CSV), replacing the stored one\n"
-           "  --help               show this text\n";
+           "  --version            show the program's version\n"
+           "  --help               show this text\n\n"
+           + program::exitCodeHelp({program::kExitOk, program::kExitFailure, program::kExitUsage,
+                                    program::kExitConfiguration, program::kExitUnavailable});
 }
 
 } // namespace central

@@ -16,6 +16,7 @@ struct Options {
     std::string postcodes; // a postcode table (CSV) that replaces the stored one
     bool seed = false;
     bool help = false;
+    bool version = false;
 };
 
 struct OptionsError {

@@ -2,6 +2,7 @@
 #include "TestCertificates.h"
 
 #include "ReplyList.h"
+#include <ExitCodes.h>
 #include "ServiceClient.h"
 #include "TokenForms.h"
 
@@ -222,7 +223,7 @@ TEST(StampcentralProgram, loadsAPostcodeFileWholeOrNotAtAll)
 
     output.clear();
     EXPECT_EQ(run("1012 JS;1;9;Dam;Amsterdam;Noord-Holland\n1012 JS;5;12;Damrak;Amsterdam;Noord-Holland\n", &output),
-              2);
+              program::kExitConfiguration);
     EXPECT_NE(std::find_if(output.begin(), output.end(),
                            [](const std::string &line) {
                                return line.find("postcodes.csv line 2: the house numbers overlap") != std::string::npos;
@@ -232,13 +233,30 @@ TEST(StampcentralProgram, loadsAPostcodeFileWholeOrNotAtAll)
     EXPECT_EQ(streetOf("1011AB", 12), "Damrak");
 }
 
+// --version and --help answer before any file is read; the help lists the exit codes.
+TEST(StampcentralProgram, answersVersionAndHelpWithoutStarting)
+{
+    Program version({"--version"});
+    EXPECT_EQ(version.readLine(), "stampcentral " STAMPWISE_VERSION);
+    EXPECT_EQ(version.finish(0), program::kExitOk);
+
+    Program help({"--help"});
+    std::string output;
+    // The help has blank lines between its parts; the end of the output reads empty as well.
+    for (int i = 0; i < 40; ++i)
+        output += help.readLine() + "\n";
+    EXPECT_EQ(help.finish(0), program::kExitOk);
+    EXPECT_NE(output.find("--version"), std::string::npos) << output;
+    EXPECT_NE(output.find("  3  a settings, deployment"), std::string::npos) << output;
+}
+
 TEST(StampcentralProgram, refusesAMissingDeploymentFile)
 {
     TempDir dir;
     Program program({"--listen", "127.0.0.1:0", "--db", dir.file("central.db"), "--deployment",
                      dir.file("missing.ini")});
     ASSERT_TRUE(program.started());
-    EXPECT_EQ(program.finish(0), 2);
+    EXPECT_EQ(program.finish(0), program::kExitConfiguration);
 }
 
 TEST(StampcentralProgram, refusesADeploymentFileOthersCanRead)
@@ -250,7 +268,7 @@ TEST(StampcentralProgram, refusesADeploymentFileOthersCanRead)
     ASSERT_TRUE(program.started());
     const std::string message = program.readLine();
     EXPECT_NE(message.find("chmod 600 " + deployment), std::string::npos) << message;
-    EXPECT_EQ(program.finish(0), 2);
+    EXPECT_EQ(program.finish(0), program::kExitConfiguration);
 }
 
 TEST(StampcentralProgram, servesHttpsWithCertAndKey)
@@ -286,14 +304,14 @@ TEST(StampcentralProgram, refusesToStartWithoutAUsableCertificateAndKey)
         int exitCode;
         std::string message;
     } cases[] = {
-        {dir.file("missing.pem"), files.keyFile, 1, "cannot load the certificate " + dir.file("missing.pem")},
-        {files.caFile, files.keyFile, 1, "does not belong to the certificate " + files.caFile},
-        {files.certificateFile, files.otherKeyFile, 1, "the key " + files.otherKeyFile + " does not belong"},
-        {files.certificateFile, files.certificateFile, 1, "cannot load the key " + files.certificateFile},
-        {files.certificateFile, openKey, 1, "chmod 600 " + openKey},
+        {dir.file("missing.pem"), files.keyFile, program::kExitConfiguration, "cannot load the certificate " + dir.file("missing.pem")},
+        {files.caFile, files.keyFile, program::kExitConfiguration, "does not belong to the certificate " + files.caFile},
+        {files.certificateFile, files.otherKeyFile, program::kExitConfiguration, "the key " + files.otherKeyFile + " does not belong"},
+        {files.certificateFile, files.certificateFile, program::kExitConfiguration, "cannot load the key " + files.certificateFile},
+        {files.certificateFile, openKey, program::kExitConfiguration, "chmod 600 " + openKey},
         // A pass phrase would be asked for on the terminal: the start would wait for it.
-        {files.certificateFile, files.lockedKeyFile, 1, "cannot load the key " + files.lockedKeyFile},
-        {files.certificateFile, "", 2, "--cert and --key go together"},
+        {files.certificateFile, files.lockedKeyFile, program::kExitConfiguration, "cannot load the key " + files.lockedKeyFile},
+        {files.certificateFile, "", program::kExitUsage, "--cert and --key go together"},
     };
     for (const auto &c : cases) {
         std::vector<std::string> args{"--listen", "127.0.0.1:0", "--db", dir.file("central.db"), "--deployment",
@@ -323,7 +341,7 @@ TEST(StampcentralProgram, refusesAPortInUse)
     std::string output;
     while (!(line = second.readLine()).empty())
         output += line + "\n";
-    EXPECT_EQ(second.finish(0), 1);
+    EXPECT_EQ(second.finish(0), program::kExitUnavailable);
     EXPECT_NE(output.find("cannot listen on 127.0.0.1:" + std::to_string(first.port) + ": Address already in use"),
               std::string::npos)
         << output;

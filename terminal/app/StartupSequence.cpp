@@ -4,12 +4,28 @@
 #include "ServiceTimeouts.h"
 
 #include <ConnectionTest.h>
+#include <ExitCodes.h>
 #include <DateTimeFormats.h>
 #include <ErrorReport.h>
 #include <Trace.h>
 #include <calls/ServiceCallWait.h>
 
 namespace terminal {
+
+int startupExitCode(StartupOutcome::Status status)
+{
+    switch (status) {
+    case StartupOutcome::Status::Ready:
+        return program::kExitOk;
+    case StartupOutcome::Status::DeploymentInvalid:
+    case StartupOutcome::Status::InvalidProject:
+        return program::kExitConfiguration;
+    case StartupOutcome::Status::NoConnection:
+    case StartupOutcome::Status::SettingsFailed:
+        return program::kExitUnavailable;
+    }
+    return program::kExitFailure;
+}
 
 StartupOutcome runStartup(const ProgramFolder &folder)
 {

@@ -34,6 +34,9 @@ struct StartupOutcome {
     bool ready() const { return status == Status::Ready; }
 };
 
+// The program's exit code after a start that did not get ready: what failed.
+int startupExitCode(StartupOutcome::Status status);
+
 inline constexpr char16_t kNoConnectionMessage[] = u"Stampwise kan geen internet verbinding maken..";
 
 // Deployment configuration, connectivity test and settings, in that order. Configures the

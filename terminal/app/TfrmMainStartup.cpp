@@ -4,6 +4,7 @@
 #include "OnScreenKeyboard.h"
 
 #include <Captions.h>
+#include <ExitCodes.h>
 #include <MainLoopRules.h>
 #include <TfrmSettings.h>
 #include <Trace.h>
@@ -27,7 +28,6 @@ namespace terminal {
 namespace {
 
 constexpr int kNoGlyphLanguage = 4;
-constexpr int kStartupFailed = 1;
 
 } // namespace
 
@@ -45,7 +45,7 @@ void TfrmMain::startupStage1()
         // After the error-1025 message the program goes to the taskbar before it ends.
         if (outcome.status == StartupOutcome::Status::SettingsFailed)
             showMinimized();
-        endProgram(kStartupFailed);
+        endProgram(startupExitCode(outcome.status));
         return;
     }
     m_settings = std::move(outcome.settings);
@@ -59,7 +59,7 @@ void TfrmMain::startupStage1()
         if (!(m_env.employeeLogin ? m_env.employeeLogin(*this) : runEmployeeLogin(outcome))) {
             protocol::Trace("Login failed");
             showMinimized();
-            endProgram(kStartupFailed);
+            endProgram(program::kExitRefused);
             return;
         }
         protocol::Trace("Login ok");

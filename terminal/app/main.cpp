@@ -7,25 +7,15 @@
 #include <SingleInstance.h>
 #include <TerminationSignals.h>
 
+#include <ExitCodes.h>
 #include <frame/MainWindow.h>
+#include <program/CommandLine.h>
 
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
-
-constexpr char kWakeSwitch[] = "--wake";
-constexpr char kHashSecretSwitch[] = "--hash-secret";
-
-bool hasSwitch(int argc, char *argv[], const char *name)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return true;
-    return false;
-}
 
 // `stampwise --wake`: the running terminal slides up. For devices and scripts; needs no screen.
 int sendWake(int argc, char *argv[])
@@ -34,17 +24,29 @@ int sendWake(int argc, char *argv[])
     if (terminal::mainloop::SingleInstance::sendWake())
         return 0;
     std::fputs("stampwise: no terminal is running\n", stderr);
-    return 1;
+    return program::kExitUnavailable;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (hasSwitch(argc, argv, kWakeSwitch))
+    using namespace program;
+    framework::program::CommandLine commandLine(
+        {QStringLiteral("stampwise"), QStringLiteral("The loyalty-card terminal."),
+         {kExitOk, kExitFailure, kExitUsage, kExitConfiguration, kExitUnavailable, kExitRefused},
+         true});
+    const QCommandLineOption wake(QStringLiteral("wake"), QStringLiteral("Slides the running terminal up, then ends."));
+    const QCommandLineOption hashSecret(QStringLiteral("hash-secret"),
+                                        QStringLiteral("Reads a log-in code from standard input and writes its hashed "
+                                                       "line for Settings/Deployment.ini."));
+    commandLine.addOption(wake);
+    commandLine.addOption(hashSecret);
+    if (const auto code = commandLine.read(framework::program::argumentList(argc, argv)))
+        return *code;
+    if (commandLine.isSet(wake))
         return sendWake(argc, argv);
-    // `stampwise --hash-secret`: the hashed form of a log-in code for Settings/Deployment.ini.
-    if (hasSwitch(argc, argv, kHashSecretSwitch))
+    if (commandLine.isSet(hashSecret))
         return customers::hashSecretCommand(stdin, stdout, stderr);
 
     terminal::StampwiseApplication app(argc, argv);

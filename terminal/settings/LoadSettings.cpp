@@ -16,8 +16,6 @@ namespace terminal {
 namespace {
 
 constexpr std::string_view kSettingsPath = "/SW2012/Settings/settings4.dll/?id=";
-constexpr std::size_t kProjectCodeLength = 6;
-constexpr std::size_t kTerminalCodeLength = 9;
 constexpr std::size_t kVersionWidth = 9;
 
 void trace(const SettingsEnvironment &env, const TerminalSettings &settings, const std::string &text)

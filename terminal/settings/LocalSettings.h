@@ -16,5 +16,8 @@ void readLocalSettings(const SettingsFile &file, const protocol::Scrambler &scra
 // Names of the keys that hold the two codes.
 inline constexpr std::string_view kProjectCodeKey = "ProjectCode";
 inline constexpr std::string_view kTerminalCodeKey = "TerminalCode";
+// Their lengths: a station whose codes differ does not start.
+inline constexpr std::size_t kProjectCodeLength = 6;
+inline constexpr std::size_t kTerminalCodeLength = 9;
 
 } // namespace terminal

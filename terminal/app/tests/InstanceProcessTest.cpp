@@ -1,5 +1,6 @@
 // The real `stampwise` program twice against a loopback service: the second start hands over
 // to the first and ends without starting up; `stampwise --wake` reaches the running terminal.
+#include <ExitCodes.h>
 #include <TestSupport.h>
 
 #include <QCoreApplication>
@@ -121,7 +122,7 @@ protected:
 TEST_F(InstanceProcessTest, SecondStartHandsOverAndWakeReachesTheFirst)
 {
     // Nobody runs yet: the wake-up switch says so.
-    EXPECT_EQ(runToEnd({QStringLiteral("--wake")}), 1);
+    EXPECT_EQ(runToEnd({QStringLiteral("--wake")}), program::kExitUnavailable);
 
     startProgram(m_first);
     ASSERT_TRUE(waitForText(m_trace, "BlendTimerTimer")) << readFile(m_trace);
@@ -151,7 +152,7 @@ TEST_F(InstanceProcessTest, SecondStartHandsOverAndWakeReachesTheFirst)
     const std::string settings = readFile(m_dir.path() / "terminal/Settings/Settings.ini");
     EXPECT_EQ(settings.rfind("ProjectCode=220100\nTerminalCode=SHOP00001\nShowKeyboard=0\nkbleft=", 0), 0u) << settings;
     EXPECT_NE(settings.find("\n[Debug]\nDebug=1\n"), std::string::npos) << settings;
-    EXPECT_EQ(runToEnd({QStringLiteral("--wake")}), 1);
+    EXPECT_EQ(runToEnd({QStringLiteral("--wake")}), program::kExitUnavailable);
 }
 
 TEST_F(InstanceProcessTest, AKilledTerminalsSocketIsTakenOverByTheNextStart)
@@ -160,7 +161,7 @@ TEST_F(InstanceProcessTest, AKilledTerminalsSocketIsTakenOverByTheNextStart)
     ASSERT_TRUE(waitForText(m_trace, "BlendTimerTimer")) << readFile(m_trace);
     m_first.kill(); // no chance to remove its socket
     ASSERT_TRUE(m_first.waitForFinished(5000));
-    EXPECT_EQ(runToEnd({QStringLiteral("--wake")}), 1);
+    EXPECT_EQ(runToEnd({QStringLiteral("--wake")}), program::kExitUnavailable);
 
     startProgram(m_second);
     const QDeadlineTimer deadline(20000);
@@ -169,6 +170,34 @@ TEST_F(InstanceProcessTest, AKilledTerminalsSocketIsTakenOverByTheNextStart)
     EXPECT_EQ(m_settingsCalls.load(), 2);
     EXPECT_EQ(m_second.state(), QProcess::Running);
     EXPECT_EQ(runToEnd({QStringLiteral("--wake")}), 0);
+}
+
+// --help and --version answer without a display and without starting; a wrong command line is
+// refused with the usage code before anything starts.
+TEST_F(InstanceProcessTest, CommandLineAnswersWithoutStarting)
+{
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_env.remove(QStringLiteral("DISPLAY"));
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char *output;
+    } cases[] = {
+        {{QStringLiteral("--version")}, program::kExitOk, "stampwise " STAMPWISE_VERSION "\n"},
+        {{QStringLiteral("--help")}, program::kExitOk, "--hash-secret"},
+        {{QStringLiteral("--no-such-option")}, program::kExitUsage, "no-such-option"},
+        {{QStringLiteral("extra")}, program::kExitUsage, "unexpected argument: extra"},
+    };
+    for (const auto &c : cases) {
+        QProcess process;
+        process.setProcessEnvironment(m_env);
+        process.start(QStringLiteral(STAMPWISE_BINARY), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(15000));
+        const std::string output = (process.readAllStandardOutput() + process.readAllStandardError()).toStdString();
+        EXPECT_EQ(process.exitCode(), c.exitCode) << output;
+        EXPECT_NE(output.find(c.output), std::string::npos) << output;
+    }
+    EXPECT_EQ(m_settingsCalls.load(), 0);
 }
 
 } // namespace

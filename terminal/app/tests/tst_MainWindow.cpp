@@ -12,6 +12,7 @@
 #include "TfrmTimeout.h"
 #include "UiTestSupport.h"
 
+#include <ExitCodes.h>
 #include <BarcodeHelper.h>
 #include <ScanDispatch.h>
 #include <TfrmScanner.h>
@@ -499,7 +500,7 @@ void MainWindowTest::noConnectionShowsTheMessageAndEndsWithAnError()
     m_startup = [folder] { return terminal::runStartup(folder); };
     TPDialog::setNextAnswer(framework::mrOk);
     TfrmMain &window = start();
-    QCOMPARE(m_exitCodes, QList<int>{1});
+    QCOMPARE(m_exitCodes, QList<int>{program::kExitUnavailable});
     const QList<framework::DialogRequest> requests = TPDialog::recentRequests();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().text, QStringLiteral("Stampwise kan geen internet verbinding maken.."));

@@ -6,6 +6,7 @@
 #include "TfrmMain.h"
 #include "UiTestSupport.h"
 
+#include <ExitCodes.h>
 #include <DotMatrix.h>
 #include <RunningCentral.h>
 #include <SecretHash.h>
@@ -252,7 +253,7 @@ void MainWindowLoginTest::notLoggedInEndsTheProgram()
             dialog->reject();
         };
     TfrmMain &window = start(decline, {});
-    QCOMPARE(m_exitCodes, QList<int>{1});
+    QCOMPARE(m_exitCodes, QList<int>{program::kExitRefused});
     QVERIFY(window.isMinimized());
     QVERIFY(traceFile().find("Login failed") != std::string::npos);
     QCOMPARE(dialogShown, message.isEmpty());
