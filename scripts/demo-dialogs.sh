@@ -18,13 +18,25 @@ dialogs_folder() {
   echo "$folder"
 }
 
-# Types an amount into the transaction form and confirms it with Ok.
+# Types an amount into the transaction form and confirms it with Ok. The amount field sits
+# lower beside a gift card's panel than beside a customer's.
 confirm_amount() {
-  xdotool mousemove 850 162 click 1
+  local x=$1 y=$2 amount=$3
+  xdotool mousemove "$x" "$y" click 1
   sleep 0.3
-  xdotool type --delay 80 "$1"
+  xdotool type --delay 80 "$amount"
   xdotool key Return
   sleep 1
+}
+
+# present_card for the fuel station, whose window carries its own name.
+present_fuel_card() {
+  local win
+  win=$(xdotool search --onlyvisible --name 'Demo Fuel' | head -1)
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool type --delay 50 "$1"
+  xdotool key Return
+  sleep 1.5
 }
 
 walk_dialogs() {
@@ -37,7 +49,7 @@ walk_dialogs() {
   # A fresh gift card: committing its first top-up opens the gift company dialog; the kind and
   # the company are required, the note is free. The question names all three before it books.
   present_card 2201000007
-  confirm_amount 2500
+  confirm_amount 905 180 2500
   xdotool key Return
   sleep 1.5
   shot "$name-01-gift-company-dialog"
@@ -45,7 +57,8 @@ walk_dialogs() {
   xdotool key Tab Down Tab Down
   sleep 0.3
   shot "$name-02-gift-company-chosen"
-  xdotool key Return
+  # Tab moved the footer's default along: Ok is clicked.
+  xdotool mousemove 684 476 click 1
   sleep 1
   shot "$name-03-gift-card-question"
   xdotool key Return
@@ -57,7 +70,7 @@ walk_dialogs() {
   # The demo customer's app data: the button beside the customer's buttons sends it.
   present_card 2201000001
   shot "$name-05-app-data-button"
-  xdotool mousemove "${STAMPWISE_DEMO_APPDATA_X:-515}" "${STAMPWISE_DEMO_APPDATA_Y:-742}" click 1
+  xdotool mousemove 163 567 click 1
   sleep 1.5
   shot "$name-06-app-data-sent"
   xdotool key Return
@@ -66,18 +79,20 @@ walk_dialogs() {
   sleep 1.5
   stop_terminal
 
-  # The fuel station: Ok opens the category dialog; "Camion Litres" turns 50.00 into 8 points.
+  # The fuel station: Ok opens the category dialog; "Camion Litres" turns 5000 into 8 points.
   folder=$(dialogs_folder fuel 650106 FUEL00001)
+  # The station counts in whole numbers: the category's points are booked as they are.
+  sed -i 's/^inputpoints=.*/inputpoints=1/' "$folder/Settings/Settings.ini"
   start_terminal "$folder"
   xdotool key Return
   sleep 1
-  present_card 6501060001
-  confirm_amount 5000
+  present_fuel_card 6501060001
+  confirm_amount 850 162 5000
   shot "$name-07-fuel-categories"
   xdotool key Tab space
   sleep 1
   shot "$name-08-fuel-points-confirmed"
-  xdotool key Return
+  xdotool mousemove 800 466 click 1 # the commit button
   sleep 1.5
   shot "$name-09-fuel-points-booked"
   stop_terminal
