@@ -29,16 +29,6 @@ confirm_amount() {
   sleep 1
 }
 
-# present_card for the fuel station, whose window carries its own name.
-present_fuel_card() {
-  local win
-  win=$(xdotool search --onlyvisible --name 'Demo Fuel' | head -1)
-  xdotool windowfocus --sync "$win" 2>/dev/null || true
-  xdotool type --delay 50 "$1"
-  xdotool key Return
-  sleep 1.5
-}
-
 walk_dialogs() {
   local name=${1:-dialogs} folder
   folder=$(dialogs_folder dialogs 220100 SHOP00001)
@@ -86,7 +76,7 @@ walk_dialogs() {
   start_terminal "$folder"
   xdotool key Return
   sleep 1
-  present_fuel_card 6501060001
+  present_card 6501060001 'Demo Fuel'
   confirm_amount 850 162 5000
   shot "$name-07-fuel-categories"
   xdotool key Tab space

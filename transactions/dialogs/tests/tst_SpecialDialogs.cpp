@@ -7,10 +7,9 @@
 
 #include "TransactTestSupport.h"
 
-#include <Database.h>
+#include <RecordedBookings.h>
 #include <ServiceBookingTransport.h>
 #include <TfrmTransact.h>
-#include <TokenDecoder.h>
 
 #include <dialogs/TPDialog.h>
 #include <frame/TPFooterButtons.h>
@@ -34,18 +33,6 @@ using transactions::TfrmTransact;
 using namespace transactions::dialogs;
 
 namespace {
-
-// The bookings the service recorded, read from their request tokens.
-std::vector<central::BookingBlock> bookingsAt(const RunningCentral &central)
-{
-    central::Database db(central.databasePath());
-    central::Statement rows = db.prepare("SELECT request_token FROM transactions ORDER BY id");
-    const central::TokenDecoder decoder(RunningCentral::kConstants);
-    std::vector<central::BookingBlock> bookings;
-    while (rows.step())
-        bookings.push_back(decoder.decodeBooking(rows.text(0), protocol::Timestamp::now()).value);
-    return bookings;
-}
 
 class GiftHost : public transactions::testing::RecordingHost {
 public:
@@ -178,7 +165,7 @@ void SpecialDialogsTest::giftCompanyDialogRequiresKindAndCompanyThenFeedsTheBook
     QCOMPARE(p.host.shown, (QStringList{QStringLiteral("Gold"), QStringLiteral("Demo Shop Station"),
                                         QStringLiteral("For Kees")}));
 
-    const auto bookings = bookingsAt(central);
+    const auto bookings = central::testing::recordedBookings(central);
     QCOMPARE(bookings.size(), 1u);
     QCOMPARE(bookings[0].cardNumber, 100007LL);
     QCOMPARE(bookings[0].giftCardType, 1);
@@ -215,7 +202,7 @@ void SpecialDialogsTest::giftNoteDialogFeedsTheNote()
     });
     p.click("BtnCommit");
     QCOMPARE(p.host.shown, (QStringList{QString(), QString(), QStringLiteral("Birthday")}));
-    const auto bookings = bookingsAt(central);
+    const auto bookings = central::testing::recordedBookings(central);
     QCOMPARE(bookings.size(), 1u);
     QCOMPARE(bookings[0].note, std::string("Birthday"));
     QCOMPARE(bookings[0].company, std::string("gift"));
@@ -247,7 +234,7 @@ void SpecialDialogsTest::pelicanBonusBooksArticleUnderItsBonus()
         QTest::mouseClick(in<QPushButton>(dialog, "btnCommit"), Qt::LeftButton);
     });
     p.click("btnPelicanBonus");
-    const auto bookings = bookingsAt(central);
+    const auto bookings = central::testing::recordedBookings(central);
     QCOMPARE(bookings.size(), 1u);
     QCOMPARE(bookings[0].cardNumber, 904001LL);
     QCOMPARE(bookings[0].bonusA, 0);
@@ -271,7 +258,7 @@ void SpecialDialogsTest::fuelCategoryConvertsTheAmountAndNamesTheNote()
     QCOMPARE(p.form->enteredValue(), 8LL);
     p.click("BtnCommit");
     QCOMPARE(p.host.status, QStringLiteral("Transaction completed"));
-    const auto bookings = bookingsAt(central);
+    const auto bookings = central::testing::recordedBookings(central);
     QCOMPARE(bookings.size(), 1u);
     QCOMPARE(bookings[0].value, 8LL);
     QCOMPARE(bookings[0].note, std::string("Camion Lires"));
@@ -292,7 +279,7 @@ void SpecialDialogsTest::fuelCategoryRefusesAValueWithoutPoints()
     QCOMPARE(station.category(), 1);
     QCOMPARE(p.host.status, QStringLiteral("entr\u00e9e ne donne pas de points"));
     QVERIFY(!p.child("BtnCommit")->isVisible());
-    QVERIFY(bookingsAt(central).empty());
+    QVERIFY(central::testing::recordedBookings(central).empty());
 }
 
 void SpecialDialogsTest::pointsOrderAsksThenOrders()
