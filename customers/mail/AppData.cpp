@@ -1,12 +1,10 @@
 #include "AppData.h"
 
+#include <CustomerRules.h>
 #include <CustomerValidation.h>
 
 namespace customers::mail {
 namespace {
-
-// The project whose staff may send app data with unsaved changes on screen.
-constexpr std::string_view kSendsUnsaved = "021119";
 
 QString byLanguage(int language, const char16_t *dutch, const char16_t *other)
 {
@@ -17,7 +15,7 @@ QString byLanguage(int language, const char16_t *dutch, const char16_t *other)
 
 std::optional<AppDataRefusal> appDataRefusal(const AppDataCheck &c)
 {
-    if (c.unsavedChanges && c.projectCode != kSendsUnsaved)
+    if (c.unsavedChanges && !customerRecordsRule(c.projectCode).appDataWhileUnsaved)
         return AppDataRefusal{QStringLiteral("Sla eerst de gegevens op, voordat u de app data verstuurd..."), false};
     if (c.blacklisted)
         return AppDataRefusal{byLanguage(c.language, u"Pas is geblokkeerd", u"Card number is in black list"), false};
