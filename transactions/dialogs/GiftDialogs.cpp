@@ -44,8 +44,10 @@ void applyCaptions(framework::TfrmBasicFooter &dialog, const GiftDialogCaptions 
 {
     dialog.footer()->setBtnOkCaption(captions.ok);
     dialog.footer()->setBtnCancelCaption(captions.cancel);
-    if (captions.germanBar)
+    if (captions.germanBar) {
+        dialog.windowBar()->setShowGlyph(false);
         dialog.setCaption(QStringLiteral(" Dealtree"));
+    }
 }
 
 } // namespace

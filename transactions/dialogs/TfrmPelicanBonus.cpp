@@ -142,6 +142,8 @@ void TfrmPelicanBonus::enterReleased()
 TfrmRivermoor::TfrmRivermoor(FuelStation &station, QWidget *parent) : framework::TfrmBasic(parent)
 {
     setObjectName(QStringLiteral("frmRivermoor"));
+    windowBar()->setShowGlyph(false);
+    windowBar()->setOpenCentered(true);
     auto *layout = new QVBoxLayout(clientArea());
     for (const FuelCategoryRow &row : kFuelCategories) {
         QPushButton *button = addButton(layout, "", QString::fromLatin1(row.button));
