@@ -2,6 +2,7 @@
 
 #include "CentralServer.h"
 #include "DemoData.h"
+#include "MailDelivery.h"
 #include "DeploymentConfig.h"
 #include "Options.h"
 
@@ -72,6 +73,9 @@ int runStampcentral(int argc, char **argv)
     }
     ServiceConfig config;
     config.scrambler = std::get<protocol::DeploymentConfig>(deployment).scrambler;
+    config.cardKey = std::get<protocol::DeploymentConfig>(deployment).cardKey;
+    if (!options.mailFrom.empty())
+        config.mailSender = options.mailFrom;
     config.errorReportKey = std::get<protocol::DeploymentConfig>(deployment).errorReportKey;
     if (config.errorReportKey.empty())
         std::printf("program-error reports are not kept: the deployment file has no [ErrorReport] Key\n");
@@ -119,6 +123,12 @@ int runStampcentral(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     StorePool pool(options.database);
+    std::unique_ptr<MailDelivery> delivery;
+    if (!options.smtpHost.empty()) {
+        delivery = std::make_unique<MailDelivery>(pool, SmtpRelay{options.smtpHost, options.smtpPort}, config.clock);
+        config.mailQueued = [mail = delivery.get()] { mail->wake(); };
+        std::printf("delivering mail through %s:%d\n", options.smtpHost.c_str(), options.smtpPort);
+    }
     CentralServer server(pool, config, serverOptions);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {

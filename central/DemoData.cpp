@@ -1,6 +1,7 @@
 #include "DemoData.h"
 
 #include "Dates.h"
+#include "DemoDataDialogs.h"
 
 #include <SecretHash.h>
 
@@ -285,6 +286,7 @@ bool seedDemoData(Store &store, const protocol::Timestamp &today)
         for (const CustomerRecord &customer : demoCustomers())
             store.addCustomer(customer);
         addDemoCards(store, isoDate(today));
+        seedDialogDemoData(store, isoDate(today));
         addDemoEmployees(store);
         store.replacePostcodes(demoPostcodes());
         seeded = true;

@@ -34,6 +34,8 @@ constexpr std::string_view kSearchExtPath = "/SW2012/SearchCustomer/SearchCustom
 constexpr std::string_view kLinkPath = "/SW2012/LinkCustomer/LinkCustomer6.dll/";
 constexpr std::string_view kConfirmLinkPath = "/SW2012/ConfirmLink/ConfirmLink2.dll/";
 constexpr std::string_view kMergePath = "/SW2012/MergeBalances/MergeBalances.dll/";
+constexpr std::string_view kSendEmailPath = "/push/SendEmailTemplate.dll/sendEmail";
+constexpr std::string_view kSendAppDataPath = "/push/SendEmailTemplate.dll/sendAppData";
 
 // Token errors of the card service that the terminal shows as "Error <code>".
 constexpr int kCardServiceFailure = 1000;
@@ -202,6 +204,10 @@ constexpr Route kRoutes[] = {
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.mergeBalances(r.target); }},
     {"POST", kErrorLogPath,
      [](const CentralService &s, const HttpRequest &r, std::string_view remote) { return s.errorLog(r.body, remote); }},
+    {"POST", kSendEmailPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.sendEmail(r); }},
+    {"GET", kSendAppDataPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.sendAppData(r.target); }},
     {"POST", kEmployeePath,
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.employeeLogin(idOf(r.target)); }},
 };

@@ -6,6 +6,7 @@
 #include "StorePool.h"
 #include "TokenDecoder.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -20,6 +21,11 @@ struct ServiceConfig {
     // When set, program-error reports are kept only when they carry this key.
     std::string errorReportKey;
     Clock clock = protocol::Timestamp::now;
+    // Mail service (MailService.cpp): the card key of the app-data barcode, the sender of the app
+    // data, and who is told when a mail was queued (the relay's delivery).
+    std::array<int, 30> cardKey{};
+    std::string mailSender = "stampcentral@localhost";
+    std::function<void()> mailQueued;
 };
 
 inline constexpr std::size_t kMaxStoredSettingsLines = 64 * 1024;
@@ -50,6 +56,10 @@ public:
     Reply linkCustomer(std::string_view target, std::string_view body) const;
     Reply confirmLink(std::string_view target) const;
     Reply mergeBalances(std::string_view target) const;
+
+    // Mail service (MailService.cpp).
+    Reply sendEmail(const HttpRequest &request) const;
+    Reply sendAppData(std::string_view target) const;
 
 private:
     template <typename Work>

@@ -67,6 +67,16 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string> 
             if (!takeValue() || value.empty())
                 return OptionsError{"--postcodes needs a file name"};
             options.postcodes = value;
+        } else if (name == "--smtp") {
+            Options relay;
+            if (!takeValue() || !parseListen(value, relay) || relay.port == 0)
+                return OptionsError{"--smtp needs HOST:PORT of the SMTP relay"};
+            options.smtpHost = relay.host;
+            options.smtpPort = relay.port;
+        } else if (name == "--mail-from") {
+            if (!takeValue() || value.find_first_of("\r\n<> ") != std::string::npos || value.find('@') == std::string::npos)
+                return OptionsError{"--mail-from needs one plain e-mail address"};
+            options.mailFrom = value;
         } else if (name == "--cert") {
             if (!takeValue() || value.empty())
                 return OptionsError{"--cert needs a file name"};
@@ -91,6 +101,8 @@ std::string usageText()
            "  --db FILE            SQLite database (default stampcentral.db; created when missing)\n"
            "  --deployment FILE    Deployment.ini with the [Scrambler] constants\n"
            "                       (default Settings/Deployment.ini)\n"
+           "  --smtp HOST:PORT     deliver the mail outbox through this SMTP relay (without it the outbox is the record)\n"
+           "  --mail-from ADDR     sender address of the app-data mails (default stampcentral@localhost)\n"
            "  --cert FILE          serve HTTPS with this PEM certificate (chain); needs --key\n"
            "  --key FILE           the certificate's PEM private key, without pass phrase, owner-only\n"
            "  --seed               create the demo projects and cards when the database has none\n"

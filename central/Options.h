@@ -14,6 +14,9 @@ struct Options {
     std::string certificate; // --cert and --key: serve HTTPS; both or neither
     std::string key;
     std::string postcodes; // a postcode table (CSV) that replaces the stored one
+    std::string smtpHost; // --smtp: the relay that delivers the mail outbox; none: the outbox is the record
+    int smtpPort = 0;
+    std::string mailFrom; // --mail-from: sender of the app-data mails
     bool seed = false;
     bool help = false;
     bool version = false;

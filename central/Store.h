@@ -4,6 +4,7 @@
 #include "CustomerRequests.h"
 #include "Database.h"
 #include "Employees.h"
+#include "MailRequests.h"
 #include "PostcodeTable.h"
 #include "SearchFilter.h"
 #include "Records.h"
@@ -89,6 +90,14 @@ struct ErrorReportRow {
 
 // Everything the service keeps, in one SQLite file. One Store is one connection; use one per
 // thread (StorePool hands them out). Every method throws StoreError when the database fails.
+// One mail of the outbox and where its delivery stands ("queued", "sent", "failed").
+struct OutboxRow {
+    long long id = 0;
+    OutgoingMail mail;
+    std::string status;
+    std::string lastError;
+};
+
 class Store {
 public:
     explicit Store(const std::string &path);
@@ -165,6 +174,11 @@ public:
                            std::string_view remote, const protocol::Timestamp &now);
     std::vector<ErrorReportRow> errorReports();
 
+    // Mail outbox (StoreMail.cpp): every accepted mail, queued until the relay took it or refused it.
+    long long queueMail(const OutgoingMail &mail, const protocol::Timestamp &now);
+    std::vector<OutboxRow> mailOutbox(std::string_view status = {}); // all rows when status is empty
+    void settleMail(long long id, bool delivered, std::string_view error, const protocol::Timestamp &now);
+
     // Employee service (StoreEmployees.cpp).
     void addEmployee(const EmployeeRecord &employee);
     std::optional<EmployeeRecord> employee(std::string_view project, long long number);
@@ -174,6 +188,7 @@ public:
 
 private:
     void createEmployeeSchema();
+    void createMailSchema();
     void createCustomerSchema();
     // Keeps the folded copy of the searchable texts in step with the customer row.
     void indexForSearch(long long id, const CustomerRecord &customer);

@@ -10,7 +10,7 @@ namespace customers {
 namespace {
 
 constexpr std::array kRules = {
-    CustomerRecordsRule{.project = "021119", .referralButton = true},
+    CustomerRecordsRule{.project = "021119", .referralButton = true, .appDataWhileUnsaved = true},
     CustomerRecordsRule{.project = "021120", .referralButton = true},
     CustomerRecordsRule{.project = "100001", .rewardPercentageSent = true},
     CustomerRecordsRule{.project = "102014", .rewardPercentageSent = true},

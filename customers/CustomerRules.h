@@ -15,6 +15,7 @@ struct CustomerRecordsRule {
     int mergeOrganization = -1;         // 141103: the merge button for this organisation
     bool referralButton = false;        // 021119, 021120: "Klant aanbrengen"
     bool freeStandingSearch = false;    // 130411: the programme image opens the customer search
+    bool appDataWhileUnsaved = false;   // 021119: app data is sent with unsaved changes on screen
 };
 
 const CustomerRecordsRule &customerRecordsRule(std::string_view projectCode);

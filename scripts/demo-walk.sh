@@ -38,10 +38,11 @@ start_terminal() {
 }
 
 # Types card data into the terminal as a keyboard-wedge reader does. Without a window manager
-# the focus has to be given to the window first.
+# the focus has to be given to the window first (its title is the project's name: a second
+# argument names another project's window).
 present_card() {
   local win
-  win=$(xdotool search --onlyvisible --name 'Demo Shop' | head -1)
+  win=$(xdotool search --onlyvisible --name "${2:-Demo Shop}" | head -1)
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   xdotool type --delay 50 "$1"
   xdotool key Return
@@ -178,6 +179,7 @@ source "$WALK_DIR/demo-login.sh"
 source "$WALK_DIR/demo-chip.sh"
 source "$WALK_DIR/demo-visits.sh"
 source "$WALK_DIR/demo-setup.sh"
+source "$WALK_DIR/demo-dialogs.sh"
 
 : >"$DEMO_DIR/stampwise.log"
 walk_language english 1
@@ -185,6 +187,7 @@ walk_language dutch 0
 walk_keyboard_hook
 walk_login login
 walk_visits visits
+walk_dialogs dialogs
 chip_walk chip
 walk_setup setup
 echo "The walk is done; screenshots are in $SHOTS"

@@ -2,6 +2,8 @@
 
 #include "CentralServer.h"
 #include "DemoData.h"
+#include "DeploymentConfig.h"
+#include "MailDelivery.h"
 #include "Store.h"
 #include "StorePool.h"
 
@@ -15,12 +17,13 @@ namespace central::testing {
 struct RunningCentral::Impl {
     std::filesystem::path folder;
     std::unique_ptr<StorePool> pool;
+    std::unique_ptr<MailDelivery> delivery;
     std::unique_ptr<CentralServer> server;
     std::thread thread;
     int port = 0;
 };
 
-RunningCentral::RunningCentral() : m_impl(std::make_unique<Impl>())
+RunningCentral::RunningCentral(int smtpPort) : m_impl(std::make_unique<Impl>())
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "central-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
@@ -34,6 +37,12 @@ RunningCentral::RunningCentral() : m_impl(std::make_unique<Impl>())
     m_impl->pool = std::make_unique<StorePool>(databasePath());
     ServiceConfig config;
     config.scrambler = kConstants;
+    config.cardKey = std::get<protocol::DeploymentConfig>(protocol::parseDeploymentConfig(deploymentText(), "test")).cardKey;
+    config.mailSender = "app@stampcentral.test";
+    if (smtpPort > 0) {
+        m_impl->delivery = std::make_unique<MailDelivery>(*m_impl->pool, SmtpRelay{"127.0.0.1", smtpPort}, config.clock);
+        config.mailQueued = [mail = m_impl->delivery.get()] { mail->wake(); };
+    }
     m_impl->server = std::make_unique<CentralServer>(*m_impl->pool, config);
     m_impl->port = m_impl->server->bind("127.0.0.1", 0);
     if (m_impl->port <= 0)
@@ -53,6 +62,7 @@ void RunningCentral::stop()
     m_impl->server->stop();
     if (m_impl->thread.joinable())
         m_impl->thread.join();
+    m_impl->delivery.reset();
 }
 
 std::string RunningCentral::host() const

@@ -14,7 +14,8 @@ class RunningCentral {
 public:
     static constexpr protocol::ScramblerConstants kConstants{1846273u, 3141592653u, 271828u};
 
-    RunningCentral();
+    // With an SMTP port the mail outbox is delivered to that relay on 127.0.0.1.
+    explicit RunningCentral(int smtpPort = 0);
     ~RunningCentral();
     RunningCentral(const RunningCentral &) = delete;
     RunningCentral &operator=(const RunningCentral &) = delete;

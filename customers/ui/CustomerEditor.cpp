@@ -257,7 +257,8 @@ void CustomerEditor::btnSaveClick()
         framework::sounds::play(QStringLiteral("dialog"));
         return;
     }
-    // The welcome e-mail of 65-series projects comes with the app-data feature.
+    if (newCustomer && m_hooks.newCustomerSaved && !m_hooks.newCustomerSaved(form))
+        return;
     redisplay();
 }
 

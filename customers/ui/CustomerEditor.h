@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CustomerForm.h>
 #include <CustomerService.h>
 
 #include <QLabel>
@@ -26,6 +27,9 @@ struct EditorHooks {
     std::function<void()> showKeyboard;
     // The panel went into edit mode (true) or out of it (false).
     std::function<void(bool)> editModeChanged;
+    // After the first save of a new customer (the welcome mail); false keeps the card from being
+    // looked up again.
+    std::function<bool(const CustomerForm &)> newCustomerSaved;
 };
 
 // The edit side of the customer panel: view and edit mode, change tracking, the checks before a

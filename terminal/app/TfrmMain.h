@@ -80,8 +80,13 @@ class CasinoPanel;
 
 namespace customers {
 class CustomerRecords;
+struct CustomerForm;
 struct SearchKeyboard;
 } // namespace customers
+
+namespace transactions {
+struct TransactEnvironment;
+}
 
 namespace terminal {
 
@@ -238,6 +243,7 @@ public:
     void setCardHeader(const QString &text) override;
     void setCredit(const QString &text) override;
     void setAvailablePoints(int points, const std::optional<QString> &label) override;
+    void showGiftCardChoice(const QString &kind, const QString &company, const QString &note) override;
     void hideCompanyList() override;
     void setDataChanged(bool changed) override;
     void setCustomerEditMode(bool on) override;
@@ -392,6 +398,15 @@ private:
     void buildCustomerRecords(const StartupOutcome &outcome);
     void placeCustomerButtons();
     void customersAfterLookup(const LookupDecision &decision);
+    // App data, the mails and the special booking dialogs (TfrmMainAppData.cpp)
+    struct MailWiring;
+    MailWiring &mailWiring(const StartupOutcome &outcome);
+    void buildAppData(const StartupOutcome &outcome);
+    void addSpecialDialogs(transactions::TransactEnvironment &env, const StartupOutcome &outcome);
+    void appDataAfterLookup(const LookupDecision &decision);
+    bool sendWelcomeMailIfDue(const customers::CustomerForm &form);
+    void SendAppData();
+    void orderPoints();
     // The transaction form with its card header row, as the panels are placed around it.
     QSize transactionFormSize() const;
 
@@ -516,6 +531,7 @@ private:
     customers::CustomerRecords *m_customers = nullptr;
     QPushButton *m_btnMergeBalances = nullptr;
     QPushButton *m_btnKlantAanbrengen = nullptr;
+    std::shared_ptr<MailWiring> m_mail; // complete where it is made
     std::unique_ptr<CardLookupFlow> m_flow;
     AmountFormat m_amountFormat;
 

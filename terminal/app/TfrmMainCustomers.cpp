@@ -61,6 +61,7 @@ void TfrmMain::buildCustomerRecords(const StartupOutcome &outcome)
     };
     hooks.showKeyboard = [this] { showKeyboardIfChosen(); };
     hooks.editModeChanged = [this](bool on) { customers::showEditModeOnKeyboardButton(m_btnKeyboard, on); };
+    hooks.newCustomerSaved = [this](const customers::CustomerForm &form) { return sendWelcomeMailIfDue(form); };
     // Merging and referrals read their second card with the scan card dialog.
     class ScanDialog final : public customers::SecondCardSource {
     public:
@@ -75,6 +76,7 @@ void TfrmMain::buildCustomerRecords(const StartupOutcome &outcome)
     m_customers->setSearchKeyboard([this] { return searchKeyboard(); });
     new customers::FreeStandingSearch(m_imgLinden, customerService(outcome, m_settings), m_settings,
                                       [this] { return searchKeyboard(); }, this);
+    buildAppData(outcome);
 
     const auto makeButton = [this](const char *name, const QString &text, void (customers::CustomerRecords::*click)()) {
         auto *button = new QPushButton(text, m_client);
@@ -114,6 +116,7 @@ void TfrmMain::customersAfterLookup(const LookupDecision &decision)
 {
     if (m_customers)
         m_customers->editor().afterLookup(decision);
+    appDataAfterLookup(decision);
 }
 
 void TfrmMain::setDataChanged(bool changed)

@@ -1,9 +1,9 @@
 #include "TfrmTransact.h"
 
-#include "FrameworkBookingDialogs.h"
 #include "TfrmKeyPad.h"
 
 #include <BookingMessages.h>
+#include <GiftDialogs.h>
 #include <EntryTexts.h>
 #include <MainLoopRules.h>
 #include <TerminalSettings.h>
@@ -120,7 +120,14 @@ TfrmTransact::TfrmTransact(TransactEnvironment env, QWidget *parent)
     : QWidget(parent), m_env(std::move(env)), m_host(m_env.host), m_dialogs(m_env.dialogs)
 {
     if (!m_dialogs)
-        m_dialogs = std::make_shared<FrameworkBookingDialogs>();
+        m_dialogs = std::make_shared<dialogs::SpecialBookingDialogs>(
+            [this] {
+                return dialogs::GiftDialogContext{language(), m_env.giftCardKinds, settings().companies,
+                                                  m_edtInput->text()};
+            },
+            [this](const dialogs::GiftCardShown &shown) {
+                m_host->showGiftCardChoice(shown.kind, shown.company, shown.note);
+            });
     setObjectName(QStringLiteral("frmTransact"));
     resize(kPanelWidth, kPanelHeight + 5);
     buildControls();
@@ -266,6 +273,7 @@ void TfrmTransact::buildControls()
     connect(m_btnOk, &QPushButton::clicked, this, &TfrmTransact::ConfirmAmount);
     connect(m_BtnCommit, &QPushButton::clicked, this, &TfrmTransact::CommitBooking);
     connect(m_btnUpgrade, &QPushButton::clicked, this, &TfrmTransact::btnUpgradeClick);
+    connect(m_btnPelicanBonus, &QPushButton::clicked, this, &TfrmTransact::btnPelicanBonusClick);
 
     for (QWidget *hidden : std::initializer_list<QWidget *>{m_lblNote, m_edtNote, m_ShapeNote, m_BtnCommit,
                                                              m_btnPelicanBonus, m_btnConvertGiftCard, m_btnUpgrade,
@@ -885,6 +893,17 @@ BookingOutcome TfrmTransact::Book()
     m_bonusA = 0;
     m_bonusB = 0;
     return m_lastOutcome;
+}
+
+void TfrmTransact::btnPelicanBonusClick()
+{
+    // The bonus dialog books from its Ok; its article and bonus kind fill fields 21 and 22.
+    if (!m_env.pelicanBonus || m_busy)
+        return;
+    m_env.pelicanBonus([this](int bonusA, int bonusB) {
+        setPelicanBonus(bonusA, bonusB);
+        Book();
+    });
 }
 
 void TfrmTransact::btnUpgradeClick()

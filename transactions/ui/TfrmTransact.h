@@ -10,6 +10,7 @@
 #include <ProjectDeviations.h>
 
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -31,7 +32,7 @@ struct TransactEnvironment {
     std::shared_ptr<BookingTransport> transport;
     std::shared_ptr<ChipReader> chip = std::make_shared<NullChipReader>();
     std::shared_ptr<ReceiptHandOver> receipt = std::make_shared<NullReceiptHandOver>();
-    // Message dialogs; the framework's TPDialog when empty.
+    // Message dialogs and the gift dialogs; the special booking dialogs when empty.
     std::shared_ptr<BookingDialogs> dialogs;
     std::shared_ptr<PartnerGates> gates = std::make_shared<NullPartnerGates>();
     std::shared_ptr<const terminal::mainloop::Clock> clock = std::make_shared<terminal::mainloop::SystemClock>();
@@ -41,6 +42,11 @@ struct TransactEnvironment {
     std::string developmentTraceFile;
     // The booking journal; bookings go unrecorded while it is empty.
     std::shared_ptr<BookingJournal> journal;
+    // The gift card kinds the deployment sells (the gift company dialog's list).
+    QStringList giftCardKinds;
+    // The bakery bonus dialog, opened by btnPelicanBonus: it calls `book` with fields 21 and 22
+    // when confirmed. The button does nothing while it is empty.
+    std::function<void(const std::function<void(int bonusA, int bonusB)> &book)> pelicanBonus;
     // The fuel-station category dialog; the step is left out while it is empty.
     CategoryDialogFn categoryDialog;
     // The keypad dialog for a paid amount: its text on Ok, nothing on cancel. TfrmKeyPad when empty.
@@ -116,6 +122,7 @@ public:
     void btnCommaClick();
     void btnClearClick();
     void btnUpgradeClick();
+    void btnPelicanBonusClick();
     void TimerBarcodeTimer();
     void TimerTimeOutTimer();
 

@@ -44,6 +44,14 @@ public:
     // The organisation's available points; the label lblAvailablePoints when a text is given.
     virtual void setAvailablePoints(int points, const std::optional<QString> &label) = 0;
 
+    // A confirmed gift dialog: lblGiftCardType, lblCustComp and lblCardNote, each shown when not empty.
+    virtual void showGiftCardChoice(const QString &kind, const QString &company, const QString &note)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(company);
+        Q_UNUSED(note);
+    }
+
     // --- Other parts of the main window
     virtual void hideCompanyList() = 0;
     virtual void setDataChanged(bool changed) = 0;      // SetDataChanged of the customer panel

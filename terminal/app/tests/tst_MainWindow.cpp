@@ -16,7 +16,6 @@
 #include <BarcodeHelper.h>
 #include <ScanDispatch.h>
 #include <TfrmScanner.h>
-#include <Database.h>
 #include <DefaultPrinter.h>
 #include <DeploymentConfig.h>
 #include <ReplyList.h>
@@ -28,7 +27,7 @@
 #include <TfrmThermalPrinter.h>
 #include <TfrmTicket.h>
 #include <TfrmTransact.h>
-#include <TokenDecoder.h>
+#include <RecordedBookings.h>
 #include <Trace.h>
 #include <Translations.h>
 
@@ -112,17 +111,7 @@ TerminalSettings demoSettings()
     return s;
 }
 
-// The bookings the service took, as the service read them from the terminal's requests.
-std::vector<central::BookingBlock> bookingsAt(const RunningCentral &central)
-{
-    central::Database db(central.databasePath());
-    central::Statement rows = db.prepare("SELECT request_token FROM transactions ORDER BY id");
-    const central::TokenDecoder decoder(RunningCentral::kConstants);
-    std::vector<central::BookingBlock> bookings;
-    while (rows.step())
-        bookings.push_back(decoder.decodeBooking(rows.text(0), protocol::Timestamp::now()).value);
-    return bookings;
-}
+using central::testing::recordedBookings;
 
 } // namespace
 
@@ -1892,7 +1881,7 @@ void MainWindowTest::loyaltyCardBooksNoGiftCardType()
     readCard(QStringLiteral("2201000001"));
     pressOnForm({"btn5", "btn0", "btn0", "btnOk", "BtnCommit"});
     QCOMPARE(fieldText("lblStatus"), QStringLiteral("Transaction completed"));
-    const std::vector<central::BookingBlock> bookings = bookingsAt(central);
+    const std::vector<central::BookingBlock> bookings = recordedBookings(central);
     QCOMPARE(bookings.size(), 1u);
     QCOMPARE(bookings[0].cardNumber, 100001LL);
     QCOMPARE(bookings[0].giftCardType, -1); // sent as "-1": a loyalty card has no gift-card type
@@ -1914,7 +1903,7 @@ void MainWindowTest::cardScannedUnderTheCommitButtonBooksNothing()
         QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, c.toLatin1());
     clickKey(&window, Qt::Key_Return);
 
-    QVERIFY(bookingsAt(central).empty());
+    QVERIFY(recordedBookings(central).empty());
     QVERIFY(!form("BtnCommit")->isVisible());
     QVERIFY(!form("pnlFTP")->isEnabled());
     QCOMPARE(fieldText("lblStatus"), QStringLiteral("Input is too big. Remove card"));
@@ -2160,7 +2149,7 @@ void MainWindowTest::unknownOutcomeFreesTheWindowAtOnce()
     QCOMPARE(fieldText("edtBalance"), QStringLiteral("1250"));
     QVERIFY(form("pnlFTP")->isEnabled());
     QVERIFY(!form("BtnCommit")->isVisible());
-    QVERIFY(bookingsAt(central).empty());
+    QVERIFY(recordedBookings(central).empty());
 }
 
 QTEST_MAIN(MainWindowTest)
