@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace reader {
 
@@ -49,9 +50,11 @@ ReaderOptions parseReaderOptions(const QStringList &arguments)
     }
     options.frames = parser.value(frames);
     options.messengerName = parser.value(name);
-    if (options.messengerName.isEmpty()) {
+    // The name becomes a socket file in the user's private folder: a plain file name only.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    if (!plainName.match(options.messengerName).hasMatch() || options.messengerName.startsWith(QLatin1Char('.'))) {
         options.exitCode = kExitUsage;
-        options.error = QStringLiteral("--messenger-name needs a name\n");
+        options.error = QStringLiteral("--messenger-name needs a name of letters, digits, '.', '-' and '_'\n");
         return options;
     }
     if (parser.isSet(frames) && !QFileInfo::exists(options.frames)) {

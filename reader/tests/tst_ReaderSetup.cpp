@@ -66,6 +66,8 @@ void tst_ReaderSetup::commandLine_data()
     QTest::newRow("value missing") << QStringList{u"--frames"_s} << 2 << u"Missing value after '--frames'"_s;
     QTest::newRow("stray argument") << QStringList{u"strtCam"_s} << 2 << u"Unexpected argument: strtCam"_s;
     QTest::newRow("empty name") << QStringList{u"--messenger-name="_s} << 2 << u"--messenger-name needs a name"_s;
+    QTest::newRow("name with a path") << QStringList{u"--messenger-name"_s, u"../Scanner"_s} << 2
+                                      << u"--messenger-name needs a name"_s;
     QTest::newRow("no such frames") << QStringList{u"--frames"_s, u"/nonexistent/frames"_s} << 3
                                     << u"/nonexistent/frames does not exist"_s;
 }
