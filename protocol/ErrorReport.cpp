@@ -103,6 +103,13 @@ std::string errorRecordJson(std::string_view apiKey, std::string_view errorText,
     return json;
 }
 
+std::string productErrorQuery(std::string_view errorText, std::string_view projectCode, std::string_view product,
+                              std::string_view code)
+{
+    return std::string(kProductErrorReportPath) + "?error=" + formUrlEncode(errorText) + "&project="
+           + formUrlEncode(projectCode) + "&product=" + formUrlEncode(product) + "&code=" + formUrlEncode(code);
+}
+
 ErrorReportConfig errorReportConfigFor(const DeploymentConfig &deployment, std::string programFolder)
 {
     ErrorReportConfig config;
@@ -148,6 +155,12 @@ void ReportProgramError(const ErrorReportConfig &config, std::string_view projec
         options.timeoutMs = config.timeoutMs;
         options.contentType = "application/x-www-form-urlencoded";
         options.followRedirects = false;
+        if (!config.product.empty()) {
+            ServiceGet(serviceUrl(config.serviceHost,
+                                  productErrorQuery(errorText, projectCode, config.product, config.apiKey)),
+                       options);
+            return;
+        }
         ServicePost(serviceUrl(config.serviceHost, kErrorReportPath),
                     {errorRecordJson(config.apiKey, errorText, projectCode)}, options);
     } catch (...) {

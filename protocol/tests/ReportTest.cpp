@@ -113,6 +113,12 @@ protected:
             m_posts.push_back(req);
             res.set_content("ok", "text/plain");
         });
+        m_local.server().Get("/push/ErrorLogServer.dll/posterror",
+                             [this](const httplib::Request &req, httplib::Response &res) {
+                                 const std::lock_guard lock(m_mutex);
+                                 m_gets.push_back(req);
+                                 res.set_content("ok", "text/plain");
+                             });
         m_local.start();
     }
 
@@ -122,6 +128,7 @@ protected:
     LocalServer m_local;
     std::mutex m_mutex;
     std::vector<httplib::Request> m_posts;
+    std::vector<httplib::Request> m_gets;
 };
 
 TEST_F(ProtocolErrorReport, WritesTheLocalLogAndPostsTheRecord)
@@ -135,6 +142,27 @@ TEST_F(ProtocolErrorReport, WritesTheLocalLogAndPostsTheRecord)
     EXPECT_EQ(post.version, "HTTP/1.0");
     EXPECT_EQ(post.get_header_value("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(post.body, errorRecordJson("Ab1+/Ab1+/Ab1+/Ab1+/Ab", error, "300043"));
+}
+
+TEST_F(ProtocolErrorReport, ProductReportIsAQueryWithTheAccessCode)
+{
+    ErrorReportConfig c = config(true);
+    c.product = "lensreader";
+    c.apiKey = "ABCDEFGHIJKLMNO";
+    const std::string error = "Access violation & 100% \"odd\"\r\nline=2";
+    ReportProgramError(c, "0", error);
+
+    EXPECT_EQ(readFile(logFile()), error + "\n");
+    EXPECT_TRUE(m_posts.empty());
+    ASSERT_EQ(m_gets.size(), 1u);
+    const httplib::Request &get = m_gets.front();
+    EXPECT_EQ(get.get_param_value("error"), error);
+    EXPECT_EQ(get.get_param_value("project"), "0");
+    EXPECT_EQ(get.get_param_value("product"), "lensreader");
+    EXPECT_EQ(get.get_param_value("code"), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(get.params.size(), 4u);
+    EXPECT_EQ(productErrorQuery("a b", "0", "lensreader", "K"),
+              "/push/ErrorLogServer.dll/posterror?error=a+b&project=0&product=lensreader&code=K");
 }
 
 TEST_F(ProtocolErrorReport, DisabledReportOnlyWritesTheLocalLog)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace reader {
+
+// Exit codes of lensreader.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 2;          // an unknown option or a missing value
+inline constexpr int kExitFramesMissing = 3;  // --frames names nothing that exists
+inline constexpr int kExitMessengerBusy = 4;  // another reader listens under the name, or no private folder
+
+struct ReaderOptions {
+    QString frames;        // video file or folder of images in place of the camera; empty: the camera
+    QString messengerName; // the name the reader listens under
+    // Set when the program ends at once: with this code, after printing `output` (standard
+    // output) and `error` (standard error).
+    std::optional<int> exitCode;
+    QString output;
+    QString error;
+};
+
+// lensreader [--frames PATH] [--messenger-name NAME] | --help | --version
+// `arguments` includes the program name first, as QCoreApplication::arguments() gives it.
+ReaderOptions parseReaderOptions(const QStringList &arguments);
+
+} // namespace reader
