@@ -2,6 +2,7 @@
 
 #include "ProjectGroups.h"
 
+#include <AboutFacts.h>
 #include <CardPrinterProjectRules.h>
 #include <CardProjectRules.h>
 #include <ChipProjectRules.h>
@@ -56,6 +57,7 @@ const std::vector<ProjectRuleTable> &projectRuleTables()
         {"card input", "devices/input/InputProjectRules.cpp", &devices::input::inputProjectRuleCodes},
         {"chip card", "devices/chip/ChipProjectRules.cpp", &devices::chipProjectRuleCodes},
         {"project rules after a card and a booking", "projects/rules/ProjectRuleTable.cpp", &projects::projectRuleCodes},
+        {"about box", "about/AboutData.cpp", &about::aboutProjectCodes},
     };
     return kTables;
 }
