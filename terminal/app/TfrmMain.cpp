@@ -10,6 +10,7 @@
 #include <LanguageTexts.h>
 #include <MainLoopRules.h>
 #include <SpecialPanel.h>
+#include <TfrmPrinter.h>
 #include <TfrmThermalPrinter.h>
 #include <TfrmTransact.h>
 #include <VehiclePanel.h>
@@ -148,6 +149,7 @@ void TfrmMain::buildWindowBar()
         if (continueClosing)
             ProgramEnd();
     });
+    buildAboutButton();
 
     // Title and clock sit on the bar at places of their own, fitted every second.
     m_lblTitle = new QLabel(m_bar);

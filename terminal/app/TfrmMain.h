@@ -50,6 +50,7 @@ class VoucherHandling;
 class CommandRunner;
 class PrinterCatalog;
 class TfrmThermalPrinter;
+class TfrmPrinter;
 } // namespace devices
 
 namespace devices {
@@ -441,6 +442,17 @@ private:
     void switchCardType();
     void focusCardInput();
 
+    // Card printing (TfrmMainPrinting.cpp)
+    void buildPrinting();
+    devices::TfrmPrinter &cardPrinterComponent();
+    std::optional<QString> chooseOfficePrinter();
+    void printCardClicked();
+    void printCustomerData();
+
+    // About box (TfrmMainAbout.cpp)
+    void buildAboutButton();
+    void showAbout();
+
     // Buttons (TfrmMainButtons.cpp)
     void resetButtonClicked();
     void timeoutButtonClicked();
@@ -504,6 +516,9 @@ private:
     transactions::TfrmTransact *m_transact = nullptr;
     std::shared_ptr<ReceiptHandOverAdapter> m_receiptHandOver;
     std::unique_ptr<devices::TfrmThermalPrinter> m_receiptPrinter;
+    std::unique_ptr<devices::TfrmPrinter> m_cardPrinter; // projects with a card printer
+    QToolButton *m_btnPrint = nullptr;
+    QToolButton *m_btnPrinterSettings = nullptr;
     std::unique_ptr<transactions::JournalNotices> m_journal;
     std::unique_ptr<projects::DotMatrix> m_display;
     long long m_employeeNumber = 0; // the logged-in employee, sent with every booking
