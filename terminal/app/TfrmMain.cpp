@@ -501,7 +501,7 @@ void TfrmMain::hideLoading()
 void TfrmMain::Reset()
 {
     // The one reset of the main screen. Panels of later features add their clearing here:
-    // photo, product scan, warning.
+    // product scan, warning.
     showDisplayWelcome();
     const mainloop::MainLoopRule &rule = mainloop::mainLoopRule(m_settings.ProjectCode);
     if (m_settings.barcodeMode())
@@ -544,6 +544,7 @@ void TfrmMain::Reset()
     m_transactionFormStatus.clear();
     m_transactionHeader.reset();
     m_requestedPhoto.clear();
+    resetPhoto();
     fitBar();
 }
 
