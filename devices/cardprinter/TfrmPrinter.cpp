@@ -208,6 +208,11 @@ void TfrmPrinter::loadLayout()
     m_modeButtons->button(l.nameDisplay)->setChecked(true);
     fitLabels();
     m_lblName->move(l.posX, l.posY);
+    // The second line shows where the project prints one, at its place.
+    const CardPrinterProjectRule &rule = cardPrinterProjectRule(m_setup.projectCode);
+    m_lblCompany->setVisible(rule.printsSecondLine);
+    if (rule.printsSecondLine)
+        m_lblCompany->move(rule.secondLineLeft, rule.secondLineTop);
     m_pnlCard->update();
 }
 

@@ -24,7 +24,7 @@ void TfrmMain::buildPrinting()
     m_btnPrint->setFixedHeight(36);
     m_btnPrinterSettings = new QToolButton(m_footer);
     m_btnPrinterSettings->setObjectName(QStringLiteral("btnPrinterSettings"));
-    m_btnPrinterSettings->setText(QStringLiteral("\u2399"));
+    m_btnPrinterSettings->setText(QStringLiteral("\u2699"));
     m_btnPrinterSettings->setToolTip(QString::fromUtf16(devices::kPrinterSettingsHint));
     m_btnPrinterSettings->setFocusPolicy(Qt::NoFocus);
     m_btnPrinterSettings->setFixedSize(40, 36);
