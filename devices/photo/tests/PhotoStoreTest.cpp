@@ -1,4 +1,6 @@
 // Photo files and the square photo without a screen.
+#include "PhotoTestSupport.h"
+
 #include <PhotoStore.h>
 #include <PhotoTexts.h>
 #include <SettingsTestSupport.h>
@@ -13,12 +15,7 @@ using terminal::testing::ProgramFolderFixture;
 
 namespace {
 
-QImage filled(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
+using devices::photo_testing::filled;
 
 TEST(PhotoScale, LongerSideAtMost200InSteps)
 {

@@ -1,6 +1,7 @@
 // The photo panel: a photo taken from a file standing in for the camera, kept, shown again at
 // the next lookup of the card and deleted; pictures chosen by browsing; no camera.
 #include "ModalDriver.h"
+#include "PhotoTestSupport.h"
 
 #include <MediaFileFrameSource.h>
 #include <SettingsTestSupport.h>
@@ -18,16 +19,7 @@ using framework::TPDialog;
 using framework::testing::whenShown;
 using terminal::testing::ProgramFolderFixture;
 
-namespace {
-
-QImage filled(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-} // namespace
+using devices::photo_testing::filled;
 
 class WebcamTest : public QObject {
     Q_OBJECT
