@@ -170,6 +170,7 @@ void TfrmMain::buildWindowBar()
     m_btnImage = new QToolButton(m_bar);
     m_btnImage->setObjectName(QStringLiteral("btnImage"));
     m_btnImage->setIcon(drawnIcon(DrawnIcon::Picture, Qt::white));
+    m_btnImage->setToolTip(QStringLiteral("Afbeelding selecteren..."));
     m_btnImage->setAutoRaise(true);
     m_btnImage->setFocusPolicy(Qt::NoFocus);
     m_btnImage->setFixedSize(24, 22);

@@ -32,6 +32,10 @@ void TfrmMain::showAbout()
     facts.projectCode = m_settings.ProjectCode;
     const about::AboutView view = about::aboutView(facts, QLocale());
     about::TfrmAbout window(view, brandPicture(view.logo), this);
+    if (!view.windowBarLogo.isEmpty()) {
+        window.windowBar()->setGlyph(brandPicture(view.windowBarLogo));
+        window.windowBar()->setShowGlyph(true);
+    }
     framework::ShowVeiled(&window, this);
 }
 

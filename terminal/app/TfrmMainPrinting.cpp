@@ -40,6 +40,8 @@ void TfrmMain::buildPrinting()
             m_cardPrinter->showSettings(this);
     });
     connect(m_pnlCustomer, &CustomerPanel::printCustomerClicked, this, &TfrmMain::printCustomerData);
+    if (auto *printCustomer = m_pnlCustomer->findChild<QWidget *>(QStringLiteral("btnPrintCustomer")))
+        printCustomer->setToolTip(QString::fromUtf16(devices::kPrintCustomerHint));
 
     const bool cardPrinter = m_settings.hascardprinter;
     m_btnPrint->setVisible(cardPrinter);
