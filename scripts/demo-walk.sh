@@ -180,6 +180,7 @@ source "$WALK_DIR/demo-chip.sh"
 source "$WALK_DIR/demo-visits.sh"
 source "$WALK_DIR/demo-setup.sh"
 source "$WALK_DIR/demo-dialogs.sh"
+source "$WALK_DIR/demo-printing.sh"
 
 : >"$DEMO_DIR/stampwise.log"
 walk_language english 1
@@ -190,4 +191,5 @@ walk_visits visits
 walk_dialogs dialogs
 chip_walk chip
 walk_setup setup
+walk_printing printing
 echo "The walk is done; screenshots are in $SHOTS"

@@ -200,33 +200,37 @@ ReceiptContent TfrmThermalPrinter::content() const
     return c;
 }
 
-bool TfrmThermalPrinter::SelectReceiptPrinter()
+std::optional<QString> chooseReceiptPrinter(const QStringList &installed, const terminal::ProgramFolder &folder,
+                                           const QString &configured)
 {
     const int language = terminal::LanguageId();
+    if (installed.isEmpty()) {
+        framework::TPDialog::Message(noPrinterMessage(language));
+        return std::nullopt;
+    }
+    const int index = configuredPrinterIndex(installed, configured);
+    if (index >= 0)
+        return installed.at(index);
+    const std::optional<QString> picked = pickPrinter(installed, language);
+    if (!picked || !installed.contains(*picked))
+        return std::nullopt;
+    terminal::SettingsFile file(folder.settingsFile());
+    storeReceiptPrinter(file, *picked);
+    return picked;
+}
+
+bool TfrmThermalPrinter::SelectReceiptPrinter()
+{
     const QStringList names = m_catalog->printerNames();
     m_cboprinters->clear();
     m_cboprinters->addItems(names);
     m_printer = {};
-    if (names.isEmpty()) {
-        framework::TPDialog::Message(noPrinterMessage(language));
+    const std::optional<QString> chosen = chooseReceiptPrinter(names, m_setup.folder, m_setup.printerName);
+    if (!chosen)
         return false;
-    }
-
-    int index = configuredPrinterIndex(names, m_setup.printerName);
-    if (index < 0) {
-        const std::optional<QString> picked = pickPrinter(names, language);
-        if (!picked)
-            return false;
-        index = static_cast<int>(names.indexOf(*picked));
-        if (index < 0)
-            return false;
-        terminal::SettingsFile file(m_setup.folder.settingsFile());
-        storeReceiptPrinter(file, *picked);
-        m_setup.printerName = *picked;
-    }
-    m_cboprinters->setCurrentIndex(index);
-    const QString &name = names.at(index);
-    setReceiptPrinter({name, m_catalog->paperWidth(name)});
+    m_setup.printerName = *chosen;
+    m_cboprinters->setCurrentIndex(static_cast<int>(names.indexOf(*chosen)));
+    setReceiptPrinter({*chosen, m_catalog->paperWidth(*chosen)});
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAbstractButton;
@@ -129,5 +130,12 @@ private:
 };
 
 inline constexpr char16_t kReprintCaption[] = u" Bon printen";
+
+// The receipt printer choice (card printing chooses this way too): the configured printer when
+// it is installed (letter case ignored), else the one picked in the printer dialog, which is then
+// stored as "printer=" in the settings file. With no printer installed it says so. Nothing when
+// no printer is chosen.
+std::optional<QString> chooseReceiptPrinter(const QStringList &installed, const terminal::ProgramFolder &folder,
+                                           const QString &configured);
 
 } // namespace devices

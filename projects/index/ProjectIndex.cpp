@@ -2,6 +2,8 @@
 
 #include "ProjectGroups.h"
 
+#include <AboutFacts.h>
+#include <CardPrinterProjectRules.h>
 #include <CardProjectRules.h>
 #include <ChipProjectRules.h>
 #include <CustomerProjectRules.h>
@@ -51,9 +53,11 @@ const std::vector<ProjectRuleTable> &projectRuleTables()
         {"booking deviations", "transactions/booking/ProjectDeviations.cpp", &transactions::projectDeviationCodes},
         {"level after booking", "transactions/booking/LevelAfterBooking.cpp", &transactions::levelAfterBookingCodes},
         {"receipt", "devices/receipt/ReceiptProjectRules.cpp", &devices::receiptProjectRuleCodes},
+        {"card printing", "devices/cardprinter/CardPrinterProjectRules.cpp", &devices::cardPrinterProjectRuleCodes},
         {"card input", "devices/input/InputProjectRules.cpp", &devices::input::inputProjectRuleCodes},
         {"chip card", "devices/chip/ChipProjectRules.cpp", &devices::chipProjectRuleCodes},
         {"project rules after a card and a booking", "projects/rules/ProjectRuleTable.cpp", &projects::projectRuleCodes},
+        {"about box", "about/AboutData.cpp", &about::aboutProjectCodes},
     };
     return kTables;
 }

@@ -11,6 +11,7 @@
 #include <MainLoopRules.h>
 #include <ProcessTerminator.h>
 #include <SpecialPanel.h>
+#include <TfrmPrinter.h>
 #include <TfrmThermalPrinter.h>
 #include <TfrmTransact.h>
 #include <VehiclePanel.h>
@@ -149,6 +150,7 @@ void TfrmMain::buildWindowBar()
         if (continueClosing)
             ProgramEnd();
     });
+    buildAboutButton();
 
     // Title and clock sit on the bar at places of their own, fitted every second.
     m_lblTitle = new QLabel(m_bar);
@@ -169,6 +171,7 @@ void TfrmMain::buildWindowBar()
     m_btnImage = new QToolButton(m_bar);
     m_btnImage->setObjectName(QStringLiteral("btnImage"));
     m_btnImage->setIcon(drawnIcon(DrawnIcon::Picture, Qt::white));
+    m_btnImage->setToolTip(QStringLiteral("Afbeelding selecteren..."));
     m_btnImage->setAutoRaise(true);
     m_btnImage->setFocusPolicy(Qt::NoFocus);
     m_btnImage->setFixedSize(24, 22);
@@ -500,7 +503,7 @@ void TfrmMain::hideLoading()
 void TfrmMain::Reset()
 {
     // The one reset of the main screen. Panels of later features add their clearing here:
-    // photo, product scan, warning.
+    // product scan, warning.
     showDisplayWelcome();
     const mainloop::MainLoopRule &rule = mainloop::mainLoopRule(m_settings.ProjectCode);
     if (m_settings.barcodeMode())
@@ -543,6 +546,7 @@ void TfrmMain::Reset()
     m_transactionFormStatus.clear();
     m_transactionHeader.reset();
     m_requestedPhoto.clear();
+    resetPhoto();
     fitBar();
 }
 

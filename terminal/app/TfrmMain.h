@@ -50,6 +50,11 @@ class VoucherHandling;
 class CommandRunner;
 class PrinterCatalog;
 class TfrmThermalPrinter;
+class TfrmPrinter;
+class TfrmWebcam;
+namespace camera {
+class FrameSource;
+}
 } // namespace devices
 
 namespace devices {
@@ -127,6 +132,8 @@ struct MainWindowEnvironment {
     std::shared_ptr<devices::CommandRunner> printCommands;
     // The keyboard hook; libKeyboardHook.so beside the program when empty.
     std::shared_ptr<devices::input::KeyboardHookDevice> keyboardHook;
+    // The photo panel's camera; the capture device (or STAMPWISE_PHOTO_SOURCE's file) when empty.
+    std::function<std::unique_ptr<devices::camera::FrameSource>()> photoCamera;
     // The chip reader's PC/SC connections; pcsc-lite when empty.
     std::function<std::unique_ptr<devices::ChipConnection>()> chipConnection;
     // The camera reader's process; "lensreader" beside the program when empty. Tests also give
@@ -376,9 +383,10 @@ private:
     void placeTransactionForm(bool besideGiftCard, bool besideSpecial);
     void handleCardData(const QString &cardData);
     void handLookup(const QString &cardNumber, const QString &projectCode);
-    // The photo panel's hook, which comes with its feature; until then it records what the
-    // lookup asked for.
+    // The photo panel (TfrmMainPhoto.cpp): shown after a lookup that asks for it.
     void showPhoto(const QString &photoFile);
+    bool customerBeingEdited() const;
+    void resetPhoto();
     void afterCardSteps(const LookupDecision &decision);
     // Project rules after a card and after a booking (TfrmMainRules.cpp): true when the
     // transaction form may show.
@@ -475,6 +483,17 @@ private:
     void switchCardType();
     void focusCardInput();
 
+    // Card printing (TfrmMainPrinting.cpp)
+    void buildPrinting();
+    devices::TfrmPrinter &cardPrinterComponent();
+    std::optional<QString> chooseOfficePrinter();
+    void printCardClicked();
+    void printCustomerData();
+
+    // About box (TfrmMainAbout.cpp)
+    void buildAboutButton();
+    void showAbout();
+
     // Buttons (TfrmMainButtons.cpp)
     void resetButtonClicked();
     void timeoutButtonClicked();
@@ -539,6 +558,10 @@ private:
     transactions::TfrmTransact *m_transact = nullptr;
     std::shared_ptr<ReceiptHandOverAdapter> m_receiptHandOver;
     std::unique_ptr<devices::TfrmThermalPrinter> m_receiptPrinter;
+    std::unique_ptr<devices::TfrmPrinter> m_cardPrinter; // projects with a card printer
+    QToolButton *m_btnPrint = nullptr;
+    QToolButton *m_btnPrinterSettings = nullptr;
+    devices::TfrmWebcam *m_pnlWebCam = nullptr; // projects that keep photos, from the first lookup
     std::unique_ptr<transactions::JournalNotices> m_journal;
     std::unique_ptr<projects::DotMatrix> m_display;
     long long m_employeeNumber = 0; // the logged-in employee, sent with every booking

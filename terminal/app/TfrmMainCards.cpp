@@ -329,12 +329,4 @@ void TfrmMain::afterCardSteps(const LookupDecision &decision)
         focusCardInput();
 }
 
-// ------------------------------------------------------------------ hooks of later features
-
-void TfrmMain::showPhoto(const QString &photoFile)
-{
-    // The photo panel beside the customer panel shows the stored photo (webcam feature).
-    m_requestedPhoto = photoFile;
-}
-
 } // namespace terminal

@@ -51,6 +51,7 @@ void TfrmMain::startupStage1()
     m_settings = std::move(outcome.settings);
     applySettings();
     buildCardLookup(outcome);
+    buildPrinting();
     configureKeyInput();
     m_bar->setShowGlyph(m_settings.LanguageId != kNoGlyphLanguage);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 
@@ -24,9 +25,9 @@ constexpr std::string_view kIndexedCodes[] = {
     "650121", "800002", "880428", "900404", "900405", "900406",
 };
 
-// Codes whose subsystem has no table here yet: 130111 (card printing). When a table names one, it
+// Codes whose subsystem has no table here yet (none at present). When a table names one, it
 // leaves this list.
-constexpr std::string_view kNotYetInATable[] = {"130111"};
+constexpr std::array<std::string_view, 0> kNotYetInATable{};
 
 bool notYetInATable(std::string_view code)
 {
@@ -75,6 +76,7 @@ TEST(ProjectIndex, ListsTheSubsystemsThatTreatACode)
         {"650101", {"booking deviations", "card input"}},
         {"140818", {"main loop", "customer panel layout", "customer records"}},
         {"102022", {"reward header"}},
+        {"130111", {"card printing"}},
         {"999999", {}},
     };
     for (const auto &c : cases)

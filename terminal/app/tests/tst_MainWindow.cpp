@@ -959,8 +959,10 @@ void MainWindowTest::longTitleEndsInDots()
     QCOMPARE(clock->text(), QStringLiteral("Thursday 14 March 2024 10:00:00"));
     QCOMPARE(window.windowTitle(), settings.title);
 
-    // A narrower window: the clock falls back to the short form, then hides.
-    window.resize(window.width() / 2 + 120, window.height());
+    // A narrower window: the clock falls back to the short form, then hides. The bar's buttons
+    // include the about button and its gap.
+    const int aboutButton = child<QToolButton>("btnCopyright")->width() + 4;
+    window.resize(window.width() / 2 + 120 + aboutButton, window.height());
     QCOMPARE(clock->text(), QStringLiteral("14-03-2024 10:00:00"));
     window.resize(200, window.height());
     QVERIFY(!clock->isVisible());
