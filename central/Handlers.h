@@ -51,6 +51,10 @@ public:
     Reply confirmLink(std::string_view target) const;
     Reply mergeBalances(std::string_view target) const;
 
+    // Partner services (VehicleService.cpp, ProductService.cpp).
+    Reply vehicle(std::string_view target) const;
+    Reply product(std::string_view target) const;
+
 private:
     template <typename Work>
     Reply guarded(std::string_view failureReply, Work &&work) const;

@@ -14,6 +14,7 @@ struct Options {
     std::string certificate; // --cert and --key: serve HTTPS; both or neither
     std::string key;
     std::string postcodes; // a postcode table (CSV) that replaces the stored one
+    int depositPort = -1;  // the deposit-machine service's own port on the same address; -1: off
     bool seed = false;
     bool help = false;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace central {
+
+// Demo rows of the partner services: a vehicle registry of a few plates, a product list and the
+// deposit machine's cards. Nothing here comes from an outside registry.
+struct DemoVehicle {
+    std::string_view plate; // letters A-Z and digits, as the terminal sends it
+    std::string_view inspectionDate, version, transmission, colour, yearOfBuild, price, exchangePrice, co2;
+};
+
+struct DemoProduct {
+    int priceList;
+    std::string_view code; // ten digits
+    int id;
+    std::string_view name;
+    std::string_view description;
+    int price; // cents; below 0 for a product that only credits
+    int rewardPercentage;
+    int vat;
+};
+
+struct DemoDepositCard {
+    std::string_view code; // the code as the deposit service keeps it (16 characters)
+    int points;
+};
+
+// A plate the registry never finishes fetching (the terminal asks again until it gives up).
+inline constexpr std::string_view kDemoPendingPlate = "ZZ999Z";
+
+std::span<const DemoVehicle> demoVehicles();
+std::span<const DemoProduct> demoProducts();
+std::span<const DemoDepositCard> demoDepositCards();
+
+} // namespace central
