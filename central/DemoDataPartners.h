@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Records.h"
+
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace central {
 
@@ -34,5 +38,12 @@ inline constexpr std::string_view kDemoPendingPlate = "ZZ999Z";
 std::span<const DemoVehicle> demoVehicles();
 std::span<const DemoProduct> demoProducts();
 std::span<const DemoDepositCard> demoDepositCards();
+
+class Store;
+// The partners' demo stations, each a copy of the demo shop's settings (`shopSettings`) with its
+// own: the garage with vehicle data (220110, station GARAGE001), the car-credit programme with
+// product scanning (130128, PISTON001) and the deposit-machine project (131016, DEPOSIT01); their
+// customers and cards. Part of the seed's transaction.
+void seedPartnerDemoData(Store &store, const std::vector<Setting> &shopSettings, const std::string &today);
 
 } // namespace central

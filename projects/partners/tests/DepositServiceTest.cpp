@@ -12,7 +12,7 @@ using namespace projects::partners;
 
 namespace {
 
-constexpr char kCode20[] = "90131016001100001077"; // kept as 0131016001100001, card 100001
+constexpr char kCode20[] = "90131016001131001077"; // kept as 0131016001131001, card 131001
 
 DepositService serviceFor(const std::string &host, const std::string &password)
 {
@@ -31,16 +31,16 @@ TEST(DepositService, SyncThenDeductWithTheAccount)
 
     const QString synced = service.SyncDepositCard(QString::fromLatin1(kCode20));
     EXPECT_EQ(synced, QStringLiteral("ok:400"));
-    EXPECT_EQ(service.currentCode(), QStringLiteral("0131016001100001"));
-    EXPECT_EQ(depositCardNumber(service.currentCode()), QStringLiteral("100001"));
+    EXPECT_EQ(service.currentCode(), QStringLiteral("0131016001131001"));
+    EXPECT_EQ(depositCardNumber(service.currentCode()), QStringLiteral("131001"));
 
     EXPECT_EQ(service.DeductDepositPoints(150), QStringLiteral("ok:250"));
-    EXPECT_EQ(deposit.points("0131016001100001"), 250);
+    EXPECT_EQ(deposit.points("0131016001131001"), 250);
     // More than the card holds: the service's refusal text, nothing deducted.
     const QString refused = service.DeductDepositPoints(251);
     EXPECT_FALSE(depositReplyOk(refused));
     EXPECT_TRUE(refused.startsWith(QStringLiteral("error")));
-    EXPECT_EQ(deposit.points("0131016001100001"), 250);
+    EXPECT_EQ(deposit.points("0131016001131001"), 250);
 }
 
 TEST(DepositService, FailuresReadAsError)
@@ -50,7 +50,7 @@ TEST(DepositService, FailuresReadAsError)
     DepositService wrong = serviceFor(deposit.host(), "00000000-0000-0000-0000-000000000000");
     EXPECT_EQ(wrong.SyncDepositCard(QString::fromLatin1(kCode20)), QStringLiteral("error"));
     EXPECT_EQ(wrong.DeductDepositPoints(1), QStringLiteral("error"));
-    EXPECT_EQ(deposit.points("0131016001100001"), 400);
+    EXPECT_EQ(deposit.points("0131016001131001"), 400);
     EXPECT_EQ(deposit.requests(), 2);
 
     // Nobody listening.
@@ -63,8 +63,8 @@ TEST(DepositService, CodeCannotAddParameters)
     DepositService service({"127.0.0.1:9", "u", "p"}, {}, {});
     EXPECT_EQ(service.syncUrl(QStringLiteral("1&p=999")),
               "http://127.0.0.1:9/webservices/ssl/tomra.dll/getBalanceAndSyncNAW?c=1%26p%3D999");
-    EXPECT_EQ(service.deductUrl(12, QStringLiteral("0131016001100001")),
-              "http://127.0.0.1:9/webservices/ssl/tomra.dll/deductpoints?p=12&c=0131016001100001");
+    EXPECT_EQ(service.deductUrl(12, QStringLiteral("0131016001131001")),
+              "http://127.0.0.1:9/webservices/ssl/tomra.dll/deductpoints?p=12&c=0131016001131001");
 }
 
 TEST(DepositService, AccountFromTheDeploymentFile)

@@ -30,6 +30,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -113,8 +114,10 @@ void PartnersWindowTest::cleanup()
 void PartnersWindowTest::start(const std::string &project, const std::string &settingsExtra,
                                const std::string &deploymentExtra)
 {
-    // The demo shop's own station, or the station of its copy.
-    const std::string terminal = project == "220100" ? "SHOP00001" : "SHOP" + project.substr(1);
+    // The demo stations of the seeded service.
+    const std::map<std::string, std::string> stations{
+        {"220100", "SHOP00001"}, {"220110", "GARAGE001"}, {"130128", "PISTON001"}, {"131016", "DEPOSIT01"}};
+    const std::string terminal = stations.at(project);
     m_folder->writeSettings("ProjectCode=" + project + "\r\nTerminalCode=" + terminal + "\r\nprinter="
                             + (m_folder->root() + QStringLiteral("/receipt.pdf")).toStdString() + "\r\n"
                             + settingsExtra);
@@ -192,13 +195,12 @@ void PartnersWindowTest::tillAmountIsBookedOnceOnTheNextCard()
 
 void PartnersWindowTest::depositSyncBeforeLookupAndDeductionBeforeSubtract()
 {
-    terminal::testing::copyDemoShop(*m_central, "131016", {{"inputtype", "1"}}, "100001");
     start("131016", {}, m_deposit->deploymentSection());
     clickKey(m_window.get(), Qt::Key_Escape);
-    m_window->cardLookup()->LookupCard("131016", "90131016001100001077", "0000000000");
+    m_window->cardLookup()->LookupCard("131016", "90131016001131001077", "0000000000");
     QCOMPARE(text("lblStatus"), QStringLiteral("Tomra sync succes"));
     QCOMPARE(m_deposit->requests(), 1);
-    QCOMPARE(m_window->cardLookup()->card().CardNumber, 100001);
+    QCOMPARE(m_window->cardLookup()->card().CardNumber, 131001);
     QVERIFY(shown("pnlCustomer"));
 
     // Redeeming: the deposit machine deducts first, then the loyalty service books.
@@ -209,30 +211,28 @@ void PartnersWindowTest::depositSyncBeforeLookupAndDeductionBeforeSubtract()
         form->btnNbrsClick(digit);
     form->ConfirmAmount();
     form->CommitBooking();
-    QCOMPARE(m_deposit->points("0131016001100001"), 250);
+    QCOMPARE(m_deposit->points("0131016001131001"), 250);
     QCOMPARE(bookings(), 1);
 
     // More than the machine holds: its refusal on the panel, nothing booked at the loyalty service.
     clickKey(m_window.get(), Qt::Key_Escape);
-    m_window->cardLookup()->LookupCard("131016", "90131016001100001077", "0000000000");
+    m_window->cardLookup()->LookupCard("131016", "90131016001131001077", "0000000000");
     form->btnSubtractClick();
     for (const int digit : {3, 0, 0})
         form->btnNbrsClick(digit);
     form->ConfirmAmount();
     form->CommitBooking();
     QCOMPARE(m_deposit->requests(), 4);
-    QCOMPARE(m_deposit->points("0131016001100001"), 250);
+    QCOMPARE(m_deposit->points("0131016001131001"), 250);
     QCOMPARE(bookings(), 1);
     QVERIFY(form->findChild<QLabel *>(QStringLiteral("lblStatus"))->text().startsWith(QStringLiteral("error")));
 }
 
 void PartnersWindowTest::plateFetchFillsTheVehiclePanel()
 {
-    terminal::testing::copyDemoShop(*m_central, "220110", {{"AUTOMOTIVE", "1"}}, "100001");
-    // The plate as staff type it; the request carries "AB12CD".
-    sql(*m_central, "UPDATE customers SET extra1 = 'AB-12-CD', extra2 = '' WHERE id = 1");
+    // The garage's customer has the plate as staff type it; the request carries "AB12CD".
     start("220110");
-    readCard(QStringLiteral("2201000001"));
+    readCard(QStringLiteral("2201100001"));
     auto *button = m_window->findChild<QPushButton *>(QStringLiteral("btnAutomotive"));
     QVERIFY(button && button->isVisible());
     QVERIFY(!shown("pnlAutomotive"));
@@ -258,12 +258,11 @@ void PartnersWindowTest::plateFetchFillsTheVehiclePanel()
 
 void PartnersWindowTest::scannedProductIsBooked()
 {
-    terminal::testing::copyDemoShop(*m_central, "130128", {}, "100001");
     start("130128");
-    readCard(QStringLiteral("2201000001"));
+    readCard(QStringLiteral("1301280001"));
     QVERIFY(shown("pnlScanProduct"));
     QVERIFY(!m_window->transactionForm()->isVisible());
-    const std::string balanceBefore = sql(*m_central, "SELECT balance FROM cards WHERE card_number = 100001");
+    const std::string balanceBefore = sql(*m_central, "SELECT balance FROM cards WHERE card_number = 130001");
 
     auto *add = inPanel<QPushButton>("pnlScanProduct", "btnAdd");
     QTest::mouseClick(add, Qt::LeftButton);
@@ -288,7 +287,7 @@ void PartnersWindowTest::scannedProductIsBooked()
     QCOMPARE(shownTexts[3], QStringLiteral("21 %"));
     QCOMPARE(shownTexts[4], QStringLiteral("Spaartegoed"));
     QCOMPARE(bookings(), 1);
-    QVERIFY(sql(*m_central, "SELECT balance FROM cards WHERE card_number = 100001") != balanceBefore);
+    QVERIFY(sql(*m_central, "SELECT balance FROM cards WHERE card_number = 130001") != balanceBefore);
     QCOMPARE(sql(*m_central, "SELECT value FROM transactions ORDER BY id DESC LIMIT 1"), std::string("1500"));
     // The scan ends: field hidden, hint back.
     QVERIFY(!field->isVisible());
