@@ -39,7 +39,8 @@ std::vector<PartnerProject> partnerProjects()
     return {
         {"220110", "Demo Garage", "GARAGE001",
          {{"Name", "Demo Garage"}, {"AUTOMOTIVE", "1"}, {"EXTRA1TITLE", "Kenteken"}, {"EXTRA1TYPE", "1"},
-          {"EXTRA2TYPE", "0"}, {"thermalprinter", "0"}}},
+          {"EXTRA2TITLE", ""}, {"EXTRA2TYPE", "0"},
+          {"thermalprinter", "0"}}},
         {"130128", "Demo Car Credit", "PISTON001",
          {{"Name", "Demo Car Credit"}, {"CurrencyDisplay", "1"}, {"thermalprinter", "0"}}},
         {"131016", "Demo Deposit", "DEPOSIT01", {{"Name", "Demo Deposit"}, {"inputtype", "1"}, {"thermalprinter", "0"}}},

@@ -177,6 +177,7 @@ source "$WALK_DIR/demo-customers.sh"
 source "$WALK_DIR/demo-login.sh"
 source "$WALK_DIR/demo-chip.sh"
 source "$WALK_DIR/demo-visits.sh"
+source "$WALK_DIR/demo-partners.sh"
 
 : >"$DEMO_DIR/stampwise.log"
 walk_language english 1
@@ -185,4 +186,5 @@ walk_keyboard_hook
 walk_login login
 walk_visits visits
 chip_walk chip
+walk_partners partners
 echo "The walk is done; screenshots are in $SHOTS"

@@ -94,6 +94,8 @@ private:
     partners::ScanProductPanel *m_scanPanel = nullptr;
     // A till amount was booked on the card on screen: the next amount waits for the next card.
     bool m_tillAmountBooked = false;
+    // The reset button's own place while the waiting screen has it on the left.
+    std::optional<int> m_resetLeft;
 };
 
 MainWindowPartners::MainWindowPartners(TfrmMain &window, const StartupOutcome &outcome)
@@ -255,6 +257,8 @@ void MainWindowPartners::showWaitingScreen()
 {
     m_w.showLoading(partners::profXWaitingText(m_w.m_settings.LanguageId));
     m_w.m_imgLogo->hide();
+    if (!m_resetLeft)
+        m_resetLeft = m_w.m_btnReset->x();
     m_w.m_btnReset->move(partners::kWaitingResetLeft, m_w.m_btnReset->y());
     m_w.m_btnReset->show();
 }
@@ -400,6 +404,8 @@ void MainWindowPartners::productScanned(const QString &code)
 void MainWindowPartners::reset()
 {
     m_tillAmountBooked = false;
+    if (m_resetLeft)
+        m_w.m_btnReset->move(*std::exchange(m_resetLeft, std::nullopt), m_w.m_btnReset->y());
     if (m_scanPanel) {
         m_scanPanel->endScan();
         m_scanPanel->hide();
