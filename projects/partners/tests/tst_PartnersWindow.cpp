@@ -18,6 +18,7 @@
 
 #include <TfrmTransact.h>
 #include <dialogs/TPDialog.h>
+#include <dialogs/TfrmNewItem.h>
 #include <frame/MainWindow.h>
 #include <frame/ModalResult.h>
 #include <sounds/Sounds.h>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void depositSyncBeforeLookupAndDeductionBeforeSubtract();
     void plateFetchFillsTheVehiclePanel();
     void scannedProductIsBooked();
+    void kolibriAsksTheMobileAndGatesRedeeming();
 
 private:
     // The station of `project`, its settings file with `settingsExtra`, its deployment file with
@@ -116,7 +118,7 @@ void PartnersWindowTest::start(const std::string &project, const std::string &se
 {
     // The demo stations of the seeded service.
     const std::map<std::string, std::string> stations{
-        {"220100", "SHOP00001"}, {"220110", "GARAGE001"}, {"130128", "PISTON001"}, {"131016", "DEPOSIT01"}};
+        {"220100", "SHOP00001"}, {"900405", "SHOP00405"}, {"220110", "GARAGE001"}, {"130128", "PISTON001"}, {"131016", "DEPOSIT01"}};
     const std::string terminal = stations.at(project);
     m_folder->writeSettings("ProjectCode=" + project + "\r\nTerminalCode=" + terminal + "\r\nprinter="
                             + (m_folder->root() + QStringLiteral("/receipt.pdf")).toStdString() + "\r\n"
@@ -298,6 +300,47 @@ void PartnersWindowTest::scannedProductIsBooked()
     QTest::mouseClick(add, Qt::LeftButton);
     QTest::keyClicks(field, QStringLiteral("9999999999"));
     QCOMPARE(bookings(), 1);
+}
+
+void PartnersWindowTest::kolibriAsksTheMobileAndGatesRedeeming()
+{
+    terminal::testing::copyDemoShop(*m_central, "900405", {{"LanguageId", "0"}}, "100001");
+    sql(*m_central, "UPDATE customers SET mobile = '' WHERE id = 1");
+    start("900405");
+
+    // A holder without a mobile number is asked for one, which is saved with the customer.
+    framework::testing::whenShown<framework::TfrmNewItem>([](framework::TfrmNewItem *dialog) {
+        QCOMPARE(dialog->caption(), QStringLiteral("Kolibri"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lblName"))->text(),
+                 QStringLiteral("Mobiel nummer invoeren a.u.b."));
+        dialog->setText(QStringLiteral("0611223344"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(text("edtMobile"), QStringLiteral("0611223344"));
+    QCOMPARE(sql(*m_central, "SELECT mobile FROM customers WHERE id = 1"), std::string("0611223344"));
+
+    // Redeeming without a reference: the list of what is missing, nothing booked.
+    auto *form = m_window->transactionForm();
+    QVERIFY(form->isVisible());
+    TPDialog::clearRecentRequests();
+    TPDialog::setNextAnswer(framework::mrOk);
+    form->btnSubtractClick();
+    form->btnNbrsClick(5);
+    form->ConfirmAmount();
+    form->CommitBooking();
+    QCOMPARE(bookings(), 0);
+    const auto requests = TPDialog::recentRequests();
+    QVERIFY(!requests.isEmpty());
+    QCOMPARE(requests.last().text, QStringLiteral("De volgende velden zijn verplicht bij verzilveren:\r\nReferentie"));
+
+    // Cancelling the question resets the screen.
+    sql(*m_central, "UPDATE customers SET mobile = '' WHERE id = 1");
+    framework::testing::whenShown<framework::TfrmNewItem>([](framework::TfrmNewItem *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    });
+    readCard(QStringLiteral("2201000001"));
+    QVERIFY(!shown("pnlCustomer"));
 }
 
 QTEST_MAIN(PartnersWindowTest)
