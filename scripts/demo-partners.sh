@@ -2,7 +2,7 @@
 # ([External] ProfX=1) waits for the till, gets an amount over UDP on loopback and books it on the
 # next card; the demo garage (project 220110, station GARAGE001) fetches the vehicle data of its
 # customer's licence plate. Sourced by scripts/demo-walk.sh, which provides DEMO_DIR, shot,
-# start_terminal and stop_terminal. Call it while no other terminal runs:
+# start_terminal, stop_terminal and present_card. Call it while no other terminal runs:
 #   source "$WALK_DIR/demo-partners.sh"; walk_partners partners
 
 # One datagram of the till to the terminal's receiver (127.0.0.1:7679): type 2 adds, 3 subtracts,
@@ -17,16 +17,6 @@ for b in body[1:]:
     checksum ^= b
 socket.socket(socket.AF_INET, socket.SOCK_DGRAM).sendto(body + bytes([checksum, 3]), ("127.0.0.1", 7679))
 PY
-}
-
-# Card data typed into the window named `title`, as a wedge reader does.
-present_card_to() {
-  local win
-  win=$(xdotool search --onlyvisible --name "$1" | head -1)
-  xdotool windowfocus --sync "$win" 2>/dev/null || true
-  xdotool type --delay 50 "$2"
-  xdotool key Return
-  sleep 1.5
 }
 
 # A copy of the demo program folder for another station; extra lines go to its Settings.ini.
@@ -53,7 +43,7 @@ walk_partners() {
   send_till_packet 2 1250
   sleep 1
   shot "$name-02-amount-waits-for-its-card"
-  present_card_to 'Demo Shop' 2201000001
+  present_card 2201000001
   sleep 1
   shot "$name-03-till-amount-booked"
   stop_terminal
@@ -63,7 +53,7 @@ walk_partners() {
   folder=$DEMO_DIR/terminal-garage
   partner_folder "$folder" 220110 GARAGE001 'LanguageId=0\n'
   start_terminal "$folder"
-  present_card_to 'Demo Garage' 2201100001
+  present_card 2201100001 'Demo Garage'
   shot "$name-04-garage-customer-with-plate"
   xdotool mousemove "${PARTNERS_VEHICLE_BUTTON_X:-508}" "${PARTNERS_VEHICLE_BUTTON_Y:-450}" click 1
   sleep 3.5

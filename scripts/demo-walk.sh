@@ -38,10 +38,10 @@ start_terminal() {
 }
 
 # Types card data into the terminal as a keyboard-wedge reader does. Without a window manager
-# the focus has to be given to the window first.
+# the focus has to be given to the window first (the demo shop's, unless a title is given).
 present_card() {
   local win
-  win=$(xdotool search --onlyvisible --name 'Demo Shop' | head -1)
+  win=$(xdotool search --onlyvisible --name "${2:-Demo Shop}" | head -1)
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   xdotool type --delay 50 "$1"
   xdotool key Return
