@@ -67,7 +67,7 @@ public:
     bool kolibriBookingGate(bool add) override;
     QString deductDepositPoints(int points) override;
 
-    std::string syncDepositCard(const std::string &code);
+    void syncDepositCard(CardLookupRequest &request);
     void startReceiver();
     void packetAmount();
     void packetWakeUp();
@@ -117,9 +117,12 @@ MainWindowPartners::MainWindowPartners(TfrmMain &window, const StartupOutcome &o
 
 // ------------------------------------------------------------------ deposit machine
 
-std::string MainWindowPartners::syncDepositCard(const std::string &code)
+void MainWindowPartners::syncDepositCard(CardLookupRequest &request)
 {
-    const QString given = QString::fromStdString(code);
+    // A hand lookup brings the deposit code as the card number; a reader brings it as the card
+    // code of an unknown number. Either way the card looked up is the number inside the code.
+    const bool fromCardCode = request.cardNumber == kUnknownCardNumber && request.cardCode != protocol::kNoCardCode;
+    const QString given = QString::fromStdString(fromCardCode ? request.cardCode : request.cardNumber);
     QString reply = QStringLiteral("error");
     QString kept = partners::cutDepositCode(given);
     if (m_deposit) {
@@ -131,7 +134,9 @@ std::string MainWindowPartners::syncDepositCard(const std::string &code)
     const bool synced = partners::depositReplyOk(reply);
     m_w.setStatus(synced ? QStringLiteral("Tomra sync succes") : QStringLiteral("Tomra sync failed"),
                   synced ? TfrmMain::StatusColour::Navy : TfrmMain::StatusColour::Red);
-    return partners::depositCardNumber(kept).toStdString();
+    request.cardNumber = partners::depositCardNumber(kept).toStdString();
+    if (fromCardCode)
+        request.cardCode = std::string(protocol::kNoCardCode);
 }
 
 QString MainWindowPartners::deductDepositPoints(int points)
@@ -419,7 +424,7 @@ void TfrmMain::buildPartners(const StartupOutcome &outcome)
     if (m_partners || !outcome.deployment || !m_flow)
         return;
     m_partners = std::make_shared<MainWindowPartners>(*this, outcome);
-    m_flow->setDepositSync([this](const std::string &code) { return m_partners->syncDepositCard(code); });
+    m_flow->setDepositSync([this](CardLookupRequest &request) { m_partners->syncDepositCard(request); });
     if (m_pnlCustomer)
         connect(m_pnlCustomer, &CustomerPanel::automotiveClicked, this, [this] { m_partners->vehicleQuery(); });
     connect(this, &TfrmMain::resetButtonPressed, this, [this] {

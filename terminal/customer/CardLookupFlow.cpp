@@ -101,7 +101,7 @@ void CardLookupFlow::LookupCard(const std::string &projectCode, const std::strin
     const TerminalSettings &s = m_host.settings();
     m_host.beginServiceCall(lookuptexts::loadingText(s.LanguageId));
     if (m_depositSync && cardProjectRule(s.ProjectCode).syncsDepositCard)
-        request.cardNumber = m_depositSync(request.cardNumber);
+        m_depositSync(request);
     m_lastRequest = request;
     const CardLookupResponse response = m_service.fetch(s.ProjectCode, request, m_diagnostic);
     m_host.endServiceCall();

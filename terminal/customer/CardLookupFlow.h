@@ -105,8 +105,8 @@ public:
     void setChipBalance(std::optional<int> balance) { m_chipBalance = balance; }
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
     // Projects whose cards belong to the deposit machine: the code is synchronised there first
-    // (with the loading panel showing); the hook answers the card number to look up.
-    using DepositSync = std::function<std::string(const std::string &depositCode)>;
+    // (with the loading panel showing); the hook puts the card to look up into the request.
+    using DepositSync = std::function<void(CardLookupRequest &request)>;
     void setDepositSync(DepositSync sync) { m_depositSync = std::move(sync); }
 
 private:

@@ -198,8 +198,9 @@ void PartnersWindowTest::tillAmountIsBookedOnceOnTheNextCard()
 void PartnersWindowTest::depositSyncBeforeLookupAndDeductionBeforeSubtract()
 {
     start("131016", {}, m_deposit->deploymentSection());
+    // The deposit machine's code of 20 characters as a card code (the lookup of a code).
     clickKey(m_window.get(), Qt::Key_Escape);
-    m_window->cardLookup()->LookupCard("131016", "90131016001131001077", "0000000000");
+    m_window->cardLookup()->LookupCard("131016", "000000", "90131016001131001077");
     QCOMPARE(text("lblStatus"), QStringLiteral("Tomra sync succes"));
     QCOMPARE(m_deposit->requests(), 1);
     QCOMPARE(m_window->cardLookup()->card().CardNumber, 131001);
@@ -218,6 +219,7 @@ void PartnersWindowTest::depositSyncBeforeLookupAndDeductionBeforeSubtract()
 
     // More than the machine holds: its refusal on the panel, nothing booked at the loyalty service.
     clickKey(m_window.get(), Qt::Key_Escape);
+    // The same code as a hand lookup brings it: as the card number.
     m_window->cardLookup()->LookupCard("131016", "90131016001131001077", "0000000000");
     form->btnSubtractClick();
     for (const int digit : {3, 0, 0})
