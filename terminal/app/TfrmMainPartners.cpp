@@ -13,10 +13,10 @@
 #include <DepositService.h>
 #include <KolibriRules.h>
 #include <ProductScan.h>
+#include <ProductScanFlow.h>
 #include <ProfXTexts.h>
 #include <ScanProductPanel.h>
 #include <TProfXReceiver.h>
-#include <TfrmAutoProduct.h>
 #include <TfrmAutomotive.h>
 
 #include <TfrmKeyPad.h>
@@ -349,61 +349,56 @@ void MainWindowPartners::productScanned(const QString &code)
     if (!m_w.m_flow || !m_w.m_transact)
         return;
     const TerminalSettings &s = m_w.m_settings;
-    const std::string token =
-        protocol::bareBlock(m_scrambler, partners::productRequestBlock(s.ProjectCode, s.ID_PRICELIST, code.toStdString()));
-    std::string reply;
-    m_w.showLoading();
+    partners::ProductScanPorts ports;
+    ports.fetch = [this](const QString &scanned) {
+        const TerminalSettings &settings = m_w.m_settings;
+        const std::string block =
+            partners::productRequestBlock(settings.ProjectCode, settings.ID_PRICELIST, scanned.toStdString());
+        m_w.showLoading();
+        const std::string reply =
+            post(partners::kProductPath, protocol::bareBlock(m_scrambler, block), partners::kProductConnectTimeoutMs);
+        m_w.hideLoading();
+        return reply;
+    };
+    ports.askPrice = [this](const QString &productName) -> std::optional<QString> {
+        const TerminalSettings &settings = m_w.m_settings;
+        transactions::TfrmKeyPad keypad(settings.ProjectCode, false, settings.LanguageId, &m_w);
+        keypad.setCaption(QStringLiteral("Invoer prijs"));
+        if (QLineEdit *title = fieldOf(&keypad, "edtTitle"))
+            title->setText(productName);
+        if (framework::ShowVeiled(&keypad) != framework::mrOk)
+            return std::nullopt;
+        return keypad.text();
+    };
+    ports.money = [money = m_w.moneyFormat()](long long cents) { return money(cents, true); };
+    ports.message = [](const QString &text) { framework::TPDialog::Message(text); };
+    ports.productFound = [this](const partners::Product &product) {
+        if (m_w.m_requestedForm == FormMode::None)
+            m_w.prepareTransactionFormForCard();
+        if (QLineEdit *note = fieldOf(m_w.m_transact, "edtNote"))
+            note->setText(QString::number(product.id));
+        m_w.m_settings.exactreward = true;
+    };
+    ports.rewardUnit = [this](long long reward) { m_w.m_settings.rewardunit = int(reward); };
+    ports.parent = &m_w;
+    ports.language = s.LanguageId;
+
+    bool ended = false;
+    std::optional<partners::ProductBooking> booking;
     try {
-        reply = post(partners::kProductPath, token, partners::kProductConnectTimeoutMs);
+        booking = partners::runProductScan(code, m_scanPanel->addMode(), m_w.m_flow->card().Balance, ports, ended);
     } catch (const std::exception &e) {
         m_w.hideLoading();
         protocol::Trace(std::string("Product service failed: ") + e.what());
         m_w.showRefusal(lookuptexts::noConnectionMessage(s.LanguageId));
         return;
     }
-    m_w.hideLoading();
-    const auto product = partners::readProductReply(reply);
-    if (!product) {
-        framework::TPDialog::Message(partners::kProductNotFound);
-        return;
+    if (booking)
+        m_w.m_transact->bookPreset(booking->add, booking->enteredValue);
+    if (ended) {
+        m_scanPanel->endScan();
+        m_w.focusCardInput();
     }
-    if (m_w.m_requestedForm == FormMode::None)
-        m_w.prepareTransactionFormForCard();
-    if (QLineEdit *note = fieldOf(m_w.m_transact, "edtNote"))
-        note->setText(QString::number(product->id));
-    partners::ProductDecision decision =
-        partners::decideProductBooking(*product, m_scanPanel->addMode(), m_w.m_flow->card().Balance);
-    m_w.m_settings.exactreward = true;
-    if (decision.refusal) {
-        framework::TPDialog::Message(*decision.refusal);
-        return;
-    }
-    partners::ProductBooking booking = decision.booking;
-    bool confirmed = false;
-    if (booking.askPrice) {
-        transactions::TfrmKeyPad keypad(s.ProjectCode, false, s.LanguageId, &m_w);
-        keypad.setCaption(QStringLiteral("Invoer prijs"));
-        if (QLineEdit *title = fieldOf(&keypad, "edtTitle"))
-            title->setText(product->name);
-        const auto typed = framework::ShowVeiled(&keypad) == framework::mrOk
-            ? partners::withTypedPrice(booking, keypad.text())
-            : std::nullopt;
-        if (typed)
-            booking = *typed;
-        else
-            booking.askPrice = true; // cancelled: nothing is booked
-    }
-    if (!booking.askPrice) {
-        m_w.m_settings.rewardunit = int(booking.reward);
-        partners::TfrmAutoProduct dialog(product->name, s.LanguageId, &m_w);
-        const transactions::FormatAmountFn money = m_w.moneyFormat();
-        dialog.showTexts(partners::productTexts(booking, [&](long long cents) { return money(cents, true); }));
-        confirmed = framework::ShowVeiled(&dialog) == framework::mrOk;
-    }
-    if (confirmed)
-        m_w.m_transact->bookPreset(booking.add, booking.enteredValue);
-    m_scanPanel->endScan();
-    m_w.focusCardInput();
 }
 
 void MainWindowPartners::reset()

@@ -1,5 +1,12 @@
-// The vehicle query dialog's ticks with a scripted vehicle service.
+// The vehicle query dialog's ticks with a scripted vehicle service; the product scan's steps
+// with a scripted product service and keypad.
+#include <ModalDriver.h>
+#include <ProductScanFlow.h>
+#include <TfrmAutoProduct.h>
 #include <TfrmAutomotive.h>
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <QtTest>
 
@@ -16,6 +23,8 @@ private Q_SLOTS:
     void stillFetchingGivesUpAfterTwentyTicks();
     void failedCallsAreAskedAgain();
     void refusalsAndShortPlatesEndTheQuery();
+    void productWithoutPriceTakesTheTypedPrice();
+    void unknownProductAndCancelledPriceBookNothing();
 };
 
 void PartnerDialogsTest::stillFetchingGivesUpAfterTwentyTicks()
@@ -72,6 +81,63 @@ void PartnerDialogsTest::refusalsAndShortPlatesEndTheQuery()
     shortPlate.tick();
     QVERIFY(!asked);
     QCOMPARE(shortPlate.failure(), QStringLiteral("Geen geldig kenteken ingevoerd"));
+}
+
+namespace {
+
+projects::partners::ProductScanPorts scriptedPorts(const std::string &reply, std::optional<QString> typedPrice,
+                                                   QStringList &messages, long long &rewardUnit)
+{
+    projects::partners::ProductScanPorts ports;
+    ports.fetch = [reply](const QString &) { return reply; };
+    ports.askPrice = [typedPrice](const QString &) { return typedPrice; };
+    ports.money = [](long long cents) { return QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0')); };
+    ports.message = [&messages](const QString &text) { messages << text; };
+    ports.productFound = [](const projects::partners::Product &) {};
+    ports.rewardUnit = [&rewardUnit](long long reward) { rewardUnit = reward; };
+    return ports;
+}
+
+} // namespace
+
+void PartnerDialogsTest::productWithoutPriceTakesTheTypedPrice()
+{
+    QStringList messages;
+    long long rewardUnit = 0;
+    const auto ports = scriptedPorts("ID=503\r\nname=Onderhoudsbeurt\r\nprice=0\r\nrewardpercentage=0\r\nvat=21\r\n",
+                                     QStringLiteral("12,50"), messages, rewardUnit);
+    QStringList shown;
+    framework::testing::whenShown<projects::partners::TfrmAutoProduct>([&shown](projects::partners::TfrmAutoProduct *d) {
+        for (const char *name : {"lblMethod", "lblPrice", "lblRewardCaption", "lblReward", "lblToPay"})
+            shown << d->findChild<QLabel *>(QString::fromLatin1(name))->text();
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    bool ended = false;
+    const auto booking = projects::partners::runProductScan(QStringLiteral("1000000003"), true, 0, ports, ended);
+    QVERIFY(ended);
+    QVERIFY(booking);
+    // 5 % of 1250 is 62.5: halves go to the even neighbour.
+    QCOMPARE(booking->enteredValue, 62);
+    QCOMPARE(rewardUnit, 62);
+    QCOMPARE(shown, (QStringList{QStringLiteral("Bijboeken"), QStringLiteral("12,50"), QStringLiteral("Spaartegoed"),
+                                 QStringLiteral("0,62"), QStringLiteral("12,50")}));
+    QVERIFY(messages.isEmpty());
+}
+
+void PartnerDialogsTest::unknownProductAndCancelledPriceBookNothing()
+{
+    QStringList messages;
+    long long rewardUnit = 0;
+    bool ended = true;
+    auto ports = scriptedPorts("ERROR=1", std::nullopt, messages, rewardUnit);
+    QVERIFY(!projects::partners::runProductScan(QStringLiteral("9999999999"), true, 0, ports, ended));
+    QVERIFY(!ended); // the scan field stays for the next try
+    QCOMPARE(messages, QStringList{QStringLiteral("Er is geen product gevonden met gescande barcode")});
+
+    ports = scriptedPorts("ID=503\r\nname=Onderhoudsbeurt\r\nprice=0\r\n", std::nullopt, messages, rewardUnit);
+    QVERIFY(!projects::partners::runProductScan(QStringLiteral("1000000003"), true, 0, ports, ended));
+    QVERIFY(ended);
+    QCOMPARE(rewardUnit, 0);
 }
 
 QTEST_MAIN(PartnerDialogsTest)
