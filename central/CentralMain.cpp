@@ -1,6 +1,7 @@
 #include "CentralMain.h"
 
 #include "CentralServer.h"
+#include "DepositMachineService.h"
 #include "DemoData.h"
 #include "MailDelivery.h"
 #include "DeploymentConfig.h"
@@ -136,6 +137,17 @@ int runStampcentral(int argc, char **argv)
         return program::kExitUnavailable;
     }
     std::printf("listening on %s:%d\n", options.host.c_str(), port);
+    std::unique_ptr<DepositListener> deposit;
+    if (options.depositPort >= 0) {
+        std::string error;
+        deposit = DepositListener::start(std::get<protocol::DeploymentConfig>(deployment).file, options.host,
+                                         options.depositPort, serverOptions, error);
+        if (!deposit) {
+            std::fprintf(stderr, "stampcentral: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("deposit service listening on %s:%d\n", options.host.c_str(), deposit->port());
+    }
     std::fflush(stdout);
 
     std::atomic<bool> signalled = false;

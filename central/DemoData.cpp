@@ -2,6 +2,7 @@
 
 #include "Dates.h"
 #include "DemoDataDialogs.h"
+#include "DemoDataPartners.h"
 
 #include <SecretHash.h>
 
@@ -283,6 +284,7 @@ bool seedDemoData(Store &store, const protocol::Timestamp &today)
                 store.setProjectSetting(project.code, key, value);
             store.addTerminal(project.terminal, project.code, std::string(project.name) + " till");
         }
+        seedPartnerDemoData(store, demoProjects().front().settings, isoDate(today));
         for (const CustomerRecord &customer : demoCustomers())
             store.addCustomer(customer);
         addDemoCards(store, isoDate(today));

@@ -36,6 +36,8 @@ constexpr std::string_view kConfirmLinkPath = "/SW2012/ConfirmLink/ConfirmLink2.
 constexpr std::string_view kMergePath = "/SW2012/MergeBalances/MergeBalances.dll/";
 constexpr std::string_view kSendEmailPath = "/push/SendEmailTemplate.dll/sendEmail";
 constexpr std::string_view kSendAppDataPath = "/push/SendEmailTemplate.dll/sendAppData";
+constexpr std::string_view kVehiclePath = "/SW2012/Automotive/Automotive.dll/";
+constexpr std::string_view kProductPath = "/piston/ProductBarcode3.dll";
 
 // Token errors of the card service that the terminal shows as "Error <code>".
 constexpr int kCardServiceFailure = 1000;
@@ -210,6 +212,10 @@ constexpr Route kRoutes[] = {
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.sendAppData(r.target); }},
     {"POST", kEmployeePath,
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.employeeLogin(idOf(r.target)); }},
+    {"POST", kVehiclePath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.vehicle(r.target); }},
+    {"POST", kProductPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.product(r.target); }},
 };
 
 } // namespace

@@ -60,6 +60,9 @@ public:
     // Mail service (MailService.cpp).
     Reply sendEmail(const HttpRequest &request) const;
     Reply sendAppData(std::string_view target) const;
+    // Partner services (VehicleService.cpp, ProductService.cpp).
+    Reply vehicle(std::string_view target) const;
+    Reply product(std::string_view target) const;
 
 private:
     template <typename Work>

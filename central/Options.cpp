@@ -77,6 +77,10 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string> 
             if (!takeValue() || value.find_first_of("\r\n<> ") != std::string::npos || value.find('@') == std::string::npos)
                 return OptionsError{"--mail-from needs one plain e-mail address"};
             options.mailFrom = value;
+        } else if (name == "--deposit-port") {
+            options.depositPort = takeValue() ? protocol::toIntDefault(value, -1) : -1;
+            if (options.depositPort < 0 || options.depositPort > 65535)
+                return OptionsError{"--deposit-port needs a port from 0 to 65535"};
         } else if (name == "--cert") {
             if (!takeValue() || value.empty())
                 return OptionsError{"--cert needs a file name"};
@@ -105,6 +109,8 @@ std::string usageText()
            "  --mail-from ADDR     sender address of the app-data mails (default stampcentral@localhost)\n"
            "  --cert FILE          serve HTTPS with this PEM certificate (chain); needs --key\n"
            "  --key FILE           the certificate's PEM private key, without pass phrase, owner-only\n"
+           "  --deposit-port PORT  also serve the deposit-machine service on PORT of the same address,\n"
+           "                       with the basic-authentication account of [Deposit] in the deployment file\n"
            "  --seed               create the demo projects and cards when the database has none\n"
            "  --postcodes FILE     load the postcode table from FILE (CSV), replacing the stored one\n"
            "  --version            show the program's version\n"

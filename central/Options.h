@@ -17,6 +17,7 @@ struct Options {
     std::string smtpHost; // --smtp: the relay that delivers the mail outbox; none: the outbox is the record
     int smtpPort = 0;
     std::string mailFrom; // --mail-from: sender of the app-data mails
+    int depositPort = -1;  // the deposit-machine service's own port on the same address; -1: off
     bool seed = false;
     bool help = false;
     bool version = false;

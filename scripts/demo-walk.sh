@@ -181,6 +181,7 @@ source "$WALK_DIR/demo-visits.sh"
 source "$WALK_DIR/demo-setup.sh"
 source "$WALK_DIR/demo-dialogs.sh"
 source "$WALK_DIR/demo-printing.sh"
+source "$WALK_DIR/demo-partners.sh"
 
 : >"$DEMO_DIR/stampwise.log"
 walk_language english 1
@@ -192,4 +193,5 @@ walk_dialogs dialogs
 chip_walk chip
 walk_setup setup
 walk_printing printing
+walk_partners partners
 echo "The walk is done; screenshots are in $SHOTS"

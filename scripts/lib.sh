@@ -53,7 +53,7 @@ write_demo_program_folder() {
   # The demo constants come from the one demo file that the reference service reads too.
   # Owner-only from its first byte (both programs refuse it otherwise); a file left by an earlier
   # run keeps its mode through the redirection, so it is tightened as well.
-  (umask 077 && sed "s/^Host=.*/Host=$host/" "$REPO_ROOT/central/demo/Deployment.demo.ini" >"$folder/Settings/Deployment.ini")
+  (umask 077 && sed "/^\[Service\]/,/^\[/ s/^Host=.*/Host=$host/" "$REPO_ROOT/central/demo/Deployment.demo.ini" >"$folder/Settings/Deployment.ini")
   chmod 600 "$folder/Settings/Deployment.ini"
   if [[ ! -f $folder/Settings/Settings.ini ]]; then
     cat >"$folder/Settings/Settings.ini" <<INI

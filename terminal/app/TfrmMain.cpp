@@ -542,6 +542,7 @@ void TfrmMain::Reset()
     m_screen.saveEnabled = false; // the save button hides with the panel
     // Amount mode, the transaction form, the card header and the receipt button.
     resetTransactionForm();
+    resetPartners();
     m_requestedForm = FormMode::None;
     m_transactionFormStatus.clear();
     m_transactionHeader.reset();

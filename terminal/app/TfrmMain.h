@@ -104,6 +104,7 @@ class SpecialPanel;
 class MainWindowChipHost;
 class TfrmMain;
 class VehiclePanel;
+class MainWindowPartners;
 
 // What the main window needs from outside; tests replace the parts they drive.
 struct MainWindowEnvironment {
@@ -447,6 +448,16 @@ private:
     void readerButtonClicked();
     friend class MainWindowChipHost;
 
+    // Partners (TfrmMainPartners.cpp): till amounts, deposit machine, messaging gate, vehicle
+    // data, product scan.
+    void buildPartners(const StartupOutcome &outcome);
+    std::shared_ptr<transactions::PartnerGates> partnerGates() const;
+    void startPosReceiver();
+    void partnersAfterLookup(const LookupDecision &decision);
+    void partnersAfterCard(const LookupDecision &decision);
+    void resetPartners();
+    friend class MainWindowPartners;
+
     // The booking journal (TfrmMainJournal.cpp), opened with the transaction form.
     std::shared_ptr<transactions::BookingJournal> openBookingJournal();
 
@@ -587,6 +598,7 @@ private:
 
     // The chip reader uses its host: the host is declared first and outlives it.
     std::shared_ptr<MainWindowChipHost> m_chipHost; // shared: complete where it is made
+    std::shared_ptr<MainWindowPartners> m_partners;  // shared: complete where it is made
     std::shared_ptr<devices::ChipCardReader> m_chipReader;
     ChipSecurityCodeFn m_chipSecurityCode;
     QToolButton *m_btnReader = nullptr;

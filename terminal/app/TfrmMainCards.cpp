@@ -91,6 +91,7 @@ void TfrmMain::buildCardLookup(const StartupOutcome &outcome)
             BarcodeHelper::fromDeployment(*outcome.deployment), *m_search,
             CardPanels{m_pnlCustomer, m_pnlGiftCard, m_pnlSpecial, m_pnlVehicle});
         buildCustomerRecords(outcome);
+        buildPartners(outcome);
         buildTransactionForm(outcome);
     }
     // The panels' captions in the station's caption state, then the project's shape (which sets a
@@ -291,6 +292,7 @@ void TfrmMain::applyDecision(const LookupDecision &decision)
     placeCardPanels();
 
     openTransactionForm(decision);
+    partnersAfterLookup(decision);
     if (decision.setRewardHeader && m_flow)
         setTransactionHeader(m_flow->rewardHeader());
     const bool formAllowed = !decision.applyProjectRules || ApplyProjectRules();
@@ -321,8 +323,9 @@ void TfrmMain::afterCardSteps(const LookupDecision &decision)
 {
     if (decision.forceForeground)
         forceForeground();
-    // The point-of-sale receiver fetches a waiting amount, the partner programme's check runs
-    // (decision.partnerCheck) and the card conversion is offered here, as those features come.
+    // The point-of-sale receiver fetches a waiting amount, the partner programme's check runs.
+    partnersAfterCard(decision);
+    // The card conversion is offered here, as that feature comes.
     // Card input goes on in the hidden field, unless the keyboard hook or the camera reader
     // delivers it, or a new customer is being typed.
     if (!m_settings.useKeyboardHook && !m_settings.CamScanner && decision.focus != LookupFocus::Surname)

@@ -88,6 +88,7 @@ void TfrmMain::startupStage1()
     const bool receiptPrinter = m_settings.thermalprinter || m_settings.ForcePrinter;
     if (receiptPrinter || (m_settings.gUseDisplay && m_settings.gDisplayPort < 0))
         runSettingsDialog();
+    startPosReceiver();
     if (m_settings.gUseDisplay) {
         openCustomerDisplay();
         showDisplayWelcome();

@@ -115,6 +115,8 @@ void TfrmMain::buildTransactionForm(const StartupOutcome &outcome)
     env.chip = chipBookingReader(env.chipSecurityCode);
     env.developmentTraceFile = developmentTraceFile();
     addSpecialDialogs(env, outcome);
+    if (auto gates = partnerGates())
+        env.gates = std::move(gates);
 
     // Created after the card panels: their controls come first when the window is searched by name.
     m_transact = new transactions::TfrmTransact(std::move(env), m_client);

@@ -98,11 +98,14 @@ void CardLookupFlow::LookupCard(const std::string &projectCode, const std::strin
     case CardInputDecision::Action::Lookup:
         break;
     }
-    m_lastRequest = prepared.request;
+    CardLookupRequest request = prepared.request;
 
     const TerminalSettings &s = m_host.settings();
     m_host.beginServiceCall(lookuptexts::loadingText(s.LanguageId));
-    const CardLookupResponse response = m_service.fetch(s.ProjectCode, prepared.request, m_diagnostic);
+    if (m_depositSync && cardProjectRule(s.ProjectCode).syncsDepositCard)
+        m_depositSync(request);
+    m_lastRequest = request;
+    const CardLookupResponse response = m_service.fetch(s.ProjectCode, request, m_diagnostic);
     m_host.endServiceCall();
 
     CardRecord record;
@@ -111,7 +114,7 @@ void CardLookupFlow::LookupCard(const std::string &projectCode, const std::strin
                                       cardProjectRule(s.ProjectCode).readsYearVisits, m_chipBalance, s.ProjectCode};
         record = readCardRecord(response.reply, m_service.scrambler(), options, m_card.CardType);
     }
-    const LookupContext lookup{&s, prepared.request, s.LanguageId, m_today(), m_diagnostic, m_referralMode,
+    const LookupContext lookup{&s, request, s.LanguageId, m_today(), m_diagnostic, m_referralMode,
                                m_card.ReferrerCardNumber};
     const LookupDecision decision = decideLookup(lookup, response, record);
     if (response.kind == CardLookupResponse::Kind::Card) {

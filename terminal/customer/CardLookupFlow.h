@@ -106,6 +106,10 @@ public:
     // The balance on the chip for chip-mode terminals that keep it there; nothing otherwise.
     void setChipBalance(std::optional<int> balance) { m_chipBalance = balance; }
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+    // Projects whose cards belong to the deposit machine: the code is synchronised there first
+    // (with the loading panel showing); the hook puts the card to look up into the request.
+    using DepositSync = std::function<void(CardLookupRequest &request)>;
+    void setDepositSync(DepositSync sync) { m_depositSync = std::move(sync); }
 
 private:
     CardInputContext inputContext() const;
@@ -125,6 +129,7 @@ private:
     QStringList m_giftCardKinds;
     std::optional<int> m_chipBalance;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
+    DepositSync m_depositSync;
     bool m_diagnostic = false;
     bool m_referralMode = false;
     bool m_workingForMasterCard = false;

@@ -74,6 +74,14 @@ void fillVehicle(CustomerView &view, const CustomerData &c)
     const auto &x = c.extraFields;
     if (x[0].size() <= kVehicleModelMinLength || x[4].isEmpty())
         return;
+    fillVehicleTexts(view, c);
+}
+
+} // namespace
+
+void fillVehicleTexts(CustomerView &view, const CustomerData &c)
+{
+    const auto &x = c.extraFields;
     view.vehicleShown = true;
     view.vehicleVersion = x[4];
     view.vehicleType = x[5] + QStringLiteral(", ") + x[6];
@@ -82,6 +90,8 @@ void fillVehicle(CustomerView &view, const CustomerData &c)
     view.vehicleExchangePrice = QStringLiteral("Inruilwaarde: ") + c.vehicleExchangePrice;
     view.vehicleCo2 = QStringLiteral("CO2 uitstoot: ") + c.co2;
 }
+
+namespace {
 
 QString balanceText(const TerminalSettings &s, const CardRecord &card, const AmountFormat &amounts)
 {

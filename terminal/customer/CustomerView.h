@@ -91,6 +91,8 @@ struct CustomerViewInput {
 
 // ShowCardReply as a view model: the texts of every field from the card record.
 CustomerView ShowCardReply(const CustomerViewInput &input);
+// The vehicle panel's texts from the holder's vehicle fields (extra fields 2 and 5 to 8, prices, CO2).
+void fillVehicleTexts(CustomerView &view, const CustomerData &customer);
 
 // The index of a company in the company list (entry 0 empty, then the settings' companies in
 // order) whose identifier is `id`; 0 when none matches.
