@@ -287,6 +287,7 @@ bool seedDemoData(Store &store, const protocol::Timestamp &today)
         addDemoCards(store, isoDate(today));
         addDemoEmployees(store);
         store.replacePostcodes(demoPostcodes());
+        seedGiftDemoData(store, today);
         seeded = true;
     });
     return seeded;

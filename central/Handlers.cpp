@@ -34,6 +34,11 @@ constexpr std::string_view kSearchExtPath = "/SW2012/SearchCustomer/SearchCustom
 constexpr std::string_view kLinkPath = "/SW2012/LinkCustomer/LinkCustomer6.dll/";
 constexpr std::string_view kConfirmLinkPath = "/SW2012/ConfirmLink/ConfirmLink2.dll/";
 constexpr std::string_view kMergePath = "/SW2012/MergeBalances/MergeBalances.dll/";
+constexpr std::string_view kChipTransferPath = "/webservices/transfercard/transfercard5.dll/transfer";
+constexpr std::string_view kPartnerTransferPath = "/webservices/transfercard/transfercard.dll/transfer";
+constexpr std::string_view kVoucherListPath = "/vouchers/voucher.dll";
+constexpr std::string_view kVoucherScanPath = "/vouchers/voucherscan.dll";
+constexpr std::string_view kRedeemVoucherPath = "/vouchers/redeemvoucher.dll/redeemvoucher2";
 
 // Token errors of the card service that the terminal shows as "Error <code>".
 constexpr int kCardServiceFailure = 1000;
@@ -112,6 +117,10 @@ Reply CentralService::booking(std::string_view target) const
     const auto decoded = m_decoder.decodeBooking(token, now);
     if (decoded.fault == TokenFault::WrongDate)
         return errorCode(Refusal::kWrongDate);
+    // A gift card conversion comes the same way, with direction "2" and fields 1 to 24.
+    if (decoded.fault == TokenFault::Malformed)
+        if (const auto conversion = m_decoder.decodeConversion(token, now); conversion.ok())
+            return giftConversion(conversion.value, token);
     if (!decoded.ok())
         return errorCode(Refusal::kSettings);
     return guarded("ERROR=" + std::to_string(Refusal::kServiceFailure), [&] {
@@ -202,6 +211,20 @@ constexpr Route kRoutes[] = {
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.mergeBalances(r.target); }},
     {"POST", kErrorLogPath,
      [](const CentralService &s, const HttpRequest &r, std::string_view remote) { return s.errorLog(r.body, remote); }},
+    {"GET", kChipTransferPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) {
+         return s.cardTransfer(r, TransferKind::ChipToBarcode);
+     }},
+    {"GET", kPartnerTransferPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) {
+         return s.cardTransfer(r, TransferKind::Partner);
+     }},
+    {"GET", kVoucherListPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.voucherList(r.target); }},
+    {"GET", kVoucherScanPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.voucherScan(r.target); }},
+    {"GET", kRedeemVoucherPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.redeemVoucher(r.target); }},
     {"POST", kEmployeePath,
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.employeeLogin(idOf(r.target)); }},
 };

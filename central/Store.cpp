@@ -205,6 +205,7 @@ void Store::createSchema()
     m_db.exec(kSchema);
     createEmployeeSchema();
     createCustomerSchema();
+    createGiftCardSchema();
 }
 
 void Store::transact(const std::function<void()> &work)

@@ -57,6 +57,10 @@ class ChipCardReader;
 class ChipConnection;
 } // namespace devices
 
+namespace transactions::cards {
+class CardTransferOffer;
+}
+
 namespace transactions {
 class BookingJournal;
 class ChipReader;
@@ -87,6 +91,8 @@ class OnScreenKeyboard;
 class ReceiptHandOverAdapter;
 class SpecialPanel;
 class MainWindowChipHost;
+class MainWindowGiftCardHost;
+class MainWindowVoucherHost;
 class TfrmMain;
 class VehiclePanel;
 
@@ -407,6 +413,15 @@ private:
     void readerButtonClicked();
     friend class MainWindowChipHost;
 
+    // Vouchers, gift card conversion and card transfer (TfrmMainVouchers.cpp, TfrmMainGiftCards.cpp).
+    void buildVouchers(const StartupOutcome &outcome);
+    void buildGiftCards(const StartupOutcome &outcome);
+    void btnConvertGiftCardClick();
+    void offerCardTransfer();
+    bool cardTransferOpen() const;
+    friend class MainWindowGiftCardHost;
+    friend class MainWindowVoucherHost;
+
     // The booking journal (TfrmMainJournal.cpp), opened with the transaction form.
     std::shared_ptr<transactions::BookingJournal> openBookingJournal();
 
@@ -532,6 +547,8 @@ private:
     std::shared_ptr<devices::ChipCardReader> m_chipReader;
     ChipSecurityCodeFn m_chipSecurityCode;
     QToolButton *m_btnReader = nullptr;
+    std::shared_ptr<MainWindowGiftCardHost> m_giftCardHost; // shared: complete where it is made
+    std::shared_ptr<transactions::cards::CardTransferOffer> m_cardTransfer; // shared: complete where it is made
 
     QTimer *m_tmrStart = nullptr;
     QTimer *m_tmrBlend = nullptr;

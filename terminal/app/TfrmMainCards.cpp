@@ -92,6 +92,8 @@ void TfrmMain::buildCardLookup(const StartupOutcome &outcome)
             CardPanels{m_pnlCustomer, m_pnlGiftCard, m_pnlSpecial, m_pnlVehicle});
         buildCustomerRecords(outcome);
         buildTransactionForm(outcome);
+        buildVouchers(outcome);
+        buildGiftCards(outcome);
     }
     // The panels' captions in the station's caption state, then the project's shape (which sets a
     // few captions of its own).
@@ -321,8 +323,9 @@ void TfrmMain::afterCardSteps(const LookupDecision &decision)
 {
     if (decision.forceForeground)
         forceForeground();
-    // The point-of-sale receiver fetches a waiting amount, the partner programme's check runs
-    // (decision.partnerCheck) and the card conversion is offered here, as those features come.
+    // The point-of-sale receiver fetches a waiting amount and the partner programme's check runs
+    // (decision.partnerCheck) here, as those features come; a chip card's transfer is offered.
+    offerCardTransfer();
     // Card input goes on in the hidden field, unless the keyboard hook or the camera reader
     // delivers it, or a new customer is being typed.
     if (!m_settings.useKeyboardHook && !m_settings.CamScanner && decision.focus != LookupFocus::Surname)
