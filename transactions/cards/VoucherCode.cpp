@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace transactions::cards {
 namespace {
@@ -26,19 +27,29 @@ std::string voucherCodeFor(const terminal::BarcodeHelper::KeyTable &key, long lo
 {
     char plain[16];
     std::snprintf(plain, sizeof plain, "%010lld", number % 10'000'000'000LL);
-    const std::string text = std::string(plain) + std::string(kVoucherMark);
+    return voucherCodeForText(key, std::string(plain) + std::string(kVoucherMark), d);
+}
+
+std::string voucherCodeForText(const terminal::BarcodeHelper::KeyTable &key, std::string_view text, int d)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    if (text.size() != kDecodedLength)
+        return {};
     int y[kDecodedLength];
     int c = 0;
     for (std::size_t i = 0; i < kDecodedLength; ++i) {
-        y[i] = text[i] - '0';
+        const char *at = std::strchr(kHex, text[i]);
+        if (!at || text[i] == '\0')
+            return {};
+        y[i] = int(at - kHex);
         c ^= y[i];
     }
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    d &= 15;
     std::string code(terminal::BarcodeHelper::kCodeLength, '0');
     for (std::size_t i = 1; i <= kDecodedLength; ++i)
         code[i - 1] = kHex[(y[i - 1] + key[i + std::size_t(d) - 1] + key[i + std::size_t(c) - 1]) % 16];
     code[12] = kHex[c];
-    code[13] = kHex[d & 15];
+    code[13] = kHex[d];
     return code;
 }
 

@@ -25,5 +25,8 @@ inline bool IsVoucherCode(const terminal::BarcodeHelper &codec, std::string_view
 // The 14-character code of a voucher number, the inverse of the voucher decode with the given
 // second key digit `d` (0..15). For demo data, tests and fuzz seeds; the service prints the real ones.
 std::string voucherCodeFor(const terminal::BarcodeHelper::KeyTable &voucherKey, long long number, int d = 7);
+// The same for any twelve hexadecimal characters (upper case).
+std::string voucherCodeForText(const terminal::BarcodeHelper::KeyTable &voucherKey, std::string_view twelveHex,
+                               int d = 7);
 
 } // namespace transactions::cards

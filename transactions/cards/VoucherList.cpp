@@ -76,9 +76,13 @@ std::optional<std::string> matchingVoucherPage(const VoucherList &list, const te
 
 std::optional<QString> decodeVoucherPage(std::string_view base64)
 {
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(QByteArray(base64.data(), qsizetype(base64.size())),
-                                       QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    // Line breaks and blanks between the Base64 characters (mail-style lines) are no part of it.
+    QByteArray text;
+    for (char c : base64)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            text += c;
+    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -70,7 +70,8 @@ std::optional<std::string> voucherScanReason(std::string_view text, const protoc
 
 std::optional<QString> redemptionResultText(std::string_view reply, int language)
 {
-    const std::vector<std::string_view> items = split(protocol::trimmed(reply), ';');
+    const std::string text = protocol::trimmed(reply);
+    const std::vector<std::string_view> items = split(text, ';');
     if (items.size() < 2 || items[0] != "message")
         return std::nullopt;
     const QString value = items.size() > 2 ? terminal::fromWire(items[2]) : QString();
