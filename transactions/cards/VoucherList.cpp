@@ -98,8 +98,12 @@ QString voucherPageDocument(const QString &page)
     static const QRegularExpression script(QStringLiteral("<script\\b.*?(</script\\s*>|$)"),
                                            QRegularExpression::CaseInsensitiveOption
                                                | QRegularExpression::DotMatchesEverythingOption);
+    // Until none is left: removing one can join the pieces around it into another.
     QString body = page;
-    body.remove(script);
+    for (qsizetype before = -1; before != body.size();) {
+        before = body.size();
+        body.remove(script);
+    }
     return QStringLiteral("<!DOCTYPE html><html><head></head><body style=\"margin:0px;\">") + body
         + QStringLiteral("</body></html>");
 }

@@ -134,12 +134,12 @@ TEST(VoucherPage, TheDocumentCarriesNoScript)
 {
     const QString document = voucherPageDocument(
         QStringLiteral("<p>Welkom</p><script>alert('one')</script><SCRIPT type=\"x\">two()</SCRIPT >"
-                       "<p>Tot ziens</p><script>three("));
+                       "<scr<script></script>ipt>four()</script><p>Tot ziens</p><script>three("));
     EXPECT_TRUE(document.startsWith(
         QStringLiteral("<!DOCTYPE html><html><head></head><body style=\"margin:0px;\"><p>Welkom</p>")));
     EXPECT_TRUE(document.endsWith(QStringLiteral("</body></html>")));
     EXPECT_TRUE(document.contains(QStringLiteral("Tot ziens")));
-    for (const char *gone : {"script", "SCRIPT", "alert", "two()", "three"})
+    for (const char *gone : {"script", "SCRIPT", "alert", "two()", "three", "four"})
         EXPECT_FALSE(document.contains(QLatin1String(gone))) << gone;
 }
 
