@@ -177,6 +177,7 @@ source "$WALK_DIR/demo-customers.sh"
 source "$WALK_DIR/demo-login.sh"
 source "$WALK_DIR/demo-chip.sh"
 source "$WALK_DIR/demo-visits.sh"
+source "$WALK_DIR/demo-gift.sh"
 
 : >"$DEMO_DIR/stampwise.log"
 walk_language english 1
@@ -184,5 +185,6 @@ walk_language dutch 0
 walk_keyboard_hook
 walk_login login
 walk_visits visits
+walk_gift gift
 chip_walk chip
 echo "The walk is done; screenshots are in $SHOTS"

@@ -6,6 +6,7 @@
 #include <VoucherTexts.h>
 
 #include <CodePage.h>
+#include <ReplyList.h>
 #include <Trace.h>
 #include <sounds/Sounds.h>
 
@@ -100,6 +101,7 @@ std::optional<QString> VoucherScreen::redeem(long long number)
         return std::nullopt;
     protocol::Trace("Voucher " + std::to_string(number) + " redeemed");
     const std::string reply = m_service->redeem(project, number, m_host->terminalCode()).value_or(std::string());
+    protocol::Trace("Voucher redemption reply: " + protocol::trimmed(reply).substr(0, 200));
     return redemptionResultText(reply, m_host->language());
 }
 
