@@ -46,8 +46,9 @@ bool chipTakesConversion(const BookingRequest &r, const terminal::TerminalSettin
     const std::string code = ports.chipSecurityCode ? ports.chipSecurityCode(s.ProjectCode) : std::string();
     const std::string response = transmitted(*ports.chip, devices::presentCodeCommand(code));
     if (response != devices::kStatusSuccess) {
-        const std::optional<QString> refusal = securityCodeRefusal(QString::fromStdString(response), r.language);
-        showRefusal(screen, refusal.value_or(chipWriteError(r.language)));
+        // The card's own answers have a text; any other answer ends the conversion as it is.
+        if (const std::optional<QString> refusal = securityCodeRefusal(QString::fromStdString(response), r.language))
+            showRefusal(screen, *refusal);
         return false;
     }
     long long value = r.enteredValue;

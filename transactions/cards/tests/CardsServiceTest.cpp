@@ -8,6 +8,7 @@
 #include <VoucherList.h>
 #include <VoucherReplies.h>
 
+#include <ChipBookingRecord.h>
 #include <ServiceBookingTransport.h>
 #include <TerminalSettings.h>
 #include <TestSupport.h>
@@ -239,6 +240,92 @@ TEST_F(CardsServiceTest, AChipCardsAccountMovesToANewBarcodeCard)
     EXPECT_EQ(balanceOf(m_central, 330003), 75);
     request.oldCard = "330001";
     EXPECT_EQ(m_service.transfer(request), "Chipkaart is al geconverteerd of niet gevonden.\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// A chip card reader that answers each command by its first bytes and records what was sent.
+class ScriptedChip final : public transactions::ChipReader {
+public:
+    bool connect() override { return true; }
+    std::optional<std::string> transmit(std::string_view command) override
+    {
+        sent.emplace_back(command);
+        return std::string(command.substr(0, 4) == "FF20" ? codeAnswer : writeAnswer);
+    }
+    std::string codeAnswer = "9000";
+    std::string writeAnswer = "9000";
+    std::vector<std::string> sent;
+};
+
+class RecordingTransport final : public transactions::BookingTransport {
+public:
+    std::string post(const std::string &request) override
+    {
+        posted.push_back(request);
+        return "SUCCESS=612";
+    }
+    std::vector<std::string> posted;
+};
+
+TEST(GiftConversionChip, TheChipTakesTheConversionBeforeAnythingIsSent)
+{
+    terminal::TerminalSettings s;
+    s.ProjectCode = "220300";
+    s.TerminalCode = "SHOP00003";
+    s.club2control = true;
+    s.rewardunit = 100;
+    s.pointsperunit = 1;
+    transactions::BookingRequest r;
+    r.card = {.cardNumber = 330001, .balance = 600, .cardType = 2};
+    r.add = true;
+    r.pointsInput = false;
+    r.enteredValue = 1234;
+    r.language = 1;
+    const std::string write = devices::chipWriteCommand(devices::chipBookingRecord(
+        {.add = true, .cardNumber = 330001, .oldBalance = 600, .newBalance = 612, .projectCode = "220300",
+         .value = 12, .giftCard = true, .contribution = 0}));
+
+    const struct {
+        const char *what;
+        const char *codeAnswer;
+        const char *writeAnswer;
+        bool masterCard;
+        ConversionEnd end;
+        std::size_t chipCommands;
+        const char *status;
+    } cases[] = {
+        {"written and sent", "9000", "9000", false, ConversionEnd::Converted, 2, ""},
+        {"code refused", "63C1", "9000", false, ConversionEnd::ChipRefused, 1, "Error PIN verification. 1 try left"},
+        {"other answer to the code", "6A82", "9000", false, ConversionEnd::ChipRefused, 1, ""},
+        {"write refused", "9000", "6581", false, ConversionEnd::ChipRefused, 2, "Error writing data"},
+        {"reached through a master card", "63C1", "6581", true, ConversionEnd::Converted, 0, ""},
+    };
+    for (const auto &c : cases) {
+        ScriptedChip chip;
+        chip.codeAnswer = c.codeAnswer;
+        chip.writeAnswer = c.writeAnswer;
+        RecordingTransport transport;
+        RecordingConversionScreen screen;
+        terminal::mainloop::SystemClock clock;
+        const protocol::Scrambler scrambler = demoScrambler();
+        transactions::BookingRequest request = r;
+        request.card.masterCardLookup = c.masterCard;
+        const ConversionEnd end = convertGiftCard(
+            request, s, screen, {&transport, &chip, &clock, &scrambler, [](std::string_view) { return "A1B2C3"; }});
+        EXPECT_EQ(end, c.end) << c.what;
+        ASSERT_EQ(chip.sent.size(), c.chipCommands) << c.what;
+        if (c.chipCommands == 2) {
+            EXPECT_EQ(chip.sent[1], write) << c.what;
+        }
+        if (c.chipCommands > 0) {
+            EXPECT_EQ(chip.sent[0], "FF20000003A1B2C3") << c.what;
+        }
+        EXPECT_EQ(transport.posted.size(), end == ConversionEnd::Converted ? 1u : 0u) << c.what;
+        EXPECT_EQ(screen.panelStatus, QString::fromLatin1(c.status)) << c.what;
+    }
 }
 
 } // namespace

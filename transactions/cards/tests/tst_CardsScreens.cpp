@@ -6,12 +6,14 @@
 #include <NamedWidgets.h>
 
 #include <CardTransfer.h>
+#include <CardTransferOffer.h>
 #include <TfrmConvertCard.h>
 #include <TfrmVoucher.h>
 #include <VoucherCode.h>
 #include <VoucherList.h>
 #include <VoucherScreen.h>
 
+#include <TerminalSettings.h>
 #include <TestSupport.h>
 
 #include <QLineEdit>
@@ -49,6 +51,29 @@ public:
     bool screenShown = false;
 };
 
+class RecordingTransferHost final : public TransferHost {
+public:
+    const terminal::TerminalSettings &settings() const override { return s; }
+    bool cardReadFromChip() const override { return fromChip; }
+    bool pauseKeyboardHook() override
+    {
+        ++paused;
+        return true;
+    }
+    void resumeKeyboardHook() override { ++resumed; }
+    void lookupCard(const std::string &project, const std::string &card, const std::string &code) override
+    {
+        lookups.append(QString::fromStdString(project + " " + card + " " + code));
+    }
+    QWidget *dialogParent() override { return nullptr; }
+
+    terminal::TerminalSettings s;
+    bool fromChip = true;
+    int paused = 0;
+    int resumed = 0;
+    QStringList lookups;
+};
+
 QString voucherCode(long long number, int d = 5)
 {
     return QString::fromStdString(voucherCodeFor(kVoucherKey, number, d));
@@ -65,6 +90,8 @@ private Q_SLOTS:
     void vouchersThatAreNotShown();
     void brokenListsAndPagesShowAClearTextAndBookNothing();
     void theTransferDialogTakesOnlyACardOfItsProject();
+    void aTransferIsOfferedOnlyForAChipCardWhereCardsConvert();
+    void thePartnerDialogSendsTheTypedPoints();
 };
 
 void CardsScreensTest::aPageRunsNoScriptAndLoadsNoRemoteImage()
@@ -248,6 +275,75 @@ void CardsScreensTest::theTransferDialogTakesOnlyACardOfItsProject()
     QCOMPARE(textOfNamed(&dialog, "lblResult"),
              QStringLiteral("Conversie mislukt! \r\nNieuwe barcodepas is reeds gekoppeld."));
     QCOMPARE(named<QPushButton>(&dialog, "btnCancel")->text(), QStringLiteral("Annuleren"));
+}
+
+void CardsScreensTest::aTransferIsOfferedOnlyForAChipCardWhereCardsConvert()
+{
+    RunningCentral central;
+    const terminal::BarcodeHelper codec = demoCodec();
+    auto host = std::make_shared<RecordingTransferHost>();
+    host->s.ProjectCode = "220300";
+    host->s.TerminalCode = "SHOP00003";
+    host->s.OrganizationName = QStringLiteral("Demo Chipshop");
+    host->s.issingleorg = QStringLiteral("1");
+    CardTransferOffer offer(host, std::make_shared<CardsService>(central.host(), demoScrambler(), protocol::ClientOptions{},
+                                                                 5000, 5000),
+                            codec);
+    // No conversion type, or a card not read from a chip: nothing is offered.
+    offer.OfferCardTransfer(330001);
+    host->s.CONVERSIONTYPE = 1;
+    host->fromChip = false;
+    offer.OfferCardTransfer(330001);
+    QCOMPARE(host->paused, 0);
+
+    host->fromChip = true;
+    QString result;
+    QString button;
+    framework::testing::whenShown<TfrmConvertCard>([&](TfrmConvertCard *dialog) {
+        QVERIFY(offer.dialogOpen());
+        QTest::keyClicks(named<QLineEdit>(dialog, "edtInput"), QString::fromStdString(*codec.encode("330004", "220300", 3, 3)));
+        framework::testing::expire(named<QTimer>(dialog, "TimerScan"));
+        result = textOfNamed(dialog, "lblResult");
+        button = named<QPushButton>(dialog, "btnCancel")->text();
+        QTest::mouseClick(named<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
+    });
+    offer.OfferCardTransfer(330001);
+    QCOMPARE(result, QStringLiteral("Conversie is uitgevoerd!"));
+    QCOMPARE(button, QStringLiteral("Ok"));
+    QCOMPARE(host->lookups, QStringList{QStringLiteral("220300 330004 0000000000")});
+    QCOMPARE(host->paused, 1);
+    QCOMPARE(host->resumed, 1);
+    QVERIFY(!offer.dialogOpen());
+}
+
+void CardsScreensTest::thePartnerDialogSendsTheTypedPoints()
+{
+    const terminal::BarcodeHelper codec = demoCodec();
+    QStringList sent;
+    TfrmNewKolibriCard dialog(codec, QStringLiteral("330001"),
+                              [&](const std::string &card, const std::string &points) -> std::optional<std::string> {
+                                  sent.append(QString::fromStdString(card + " " + points));
+                                  return std::nullopt; // the request failed
+                              });
+    dialog.show();
+    auto *continueButton = named<QPushButton>(&dialog, "btnContinue");
+    // Nothing to move the account to before a card is scanned.
+    QTest::mouseClick(continueButton, Qt::LeftButton);
+    QVERIFY(sent.isEmpty());
+    QCOMPARE(textOfNamed(&dialog, "lblNewCard"), QStringLiteral("Scan nieuwe pas"));
+
+    auto *points = named<QLineEdit>(&dialog, "edtPoints");
+    QTest::keyClicks(points, QString::fromStdString(*codec.encode("330004", "220300", 1, 2)));
+    framework::testing::expire(named<QTimer>(&dialog, "TimerScan"));
+    QCOMPARE(textOfNamed(&dialog, "lblNewCard"), QStringLiteral("330004"));
+    QCOMPARE(points->text(), QStringLiteral("0"));
+    QVERIFY(shownNamed(&dialog, "lblPoints"));
+    QVERIFY(points->geometry().intersects(dialog.rect()));
+
+    points->setText(QStringLiteral("75"));
+    QTest::mouseClick(continueButton, Qt::LeftButton);
+    QCOMPARE(sent, QStringList{QStringLiteral("330004 75")});
+    QCOMPARE(textOfNamed(&dialog, "lblResult"), QStringLiteral("Conversie mislukt! "));
 }
 
 QTEST_MAIN(CardsScreensTest)
