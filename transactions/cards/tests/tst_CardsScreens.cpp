@@ -314,6 +314,21 @@ void CardsScreensTest::aTransferIsOfferedOnlyForAChipCardWhereCardsConvert()
     QCOMPARE(host->paused, 1);
     QCOMPARE(host->resumed, 1);
     QVERIFY(!offer.dialogOpen());
+
+    // The partner programme's own dialog, beside the window; closing it resumes the hook.
+    host->s.ProjectCode = "900405";
+    offer.OfferCardTransfer(330001);
+    TfrmNewKolibriCard *partner = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<TfrmNewKolibriCard *>(window); dialog && dialog->isVisible())
+            partner = dialog;
+    QVERIFY(partner);
+    QVERIFY(offer.dialogOpen());
+    QCOMPARE(textOfNamed(partner, "lblOldCard"), QStringLiteral("330001"));
+    QCOMPARE(host->resumed, 1);
+    QTest::mouseClick(named<QPushButton>(partner, "btnClose"), Qt::LeftButton);
+    QCOMPARE(host->resumed, 2);
+    QVERIFY(!offer.dialogOpen());
 }
 
 void CardsScreensTest::thePartnerDialogSendsTheTypedPoints()

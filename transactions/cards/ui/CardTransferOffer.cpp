@@ -1,6 +1,7 @@
 #include "CardTransferOffer.h"
 
 #include <CodePage.h>
+#include <ProjectDeviations.h>
 #include <TerminalSettings.h>
 #include <Trace.h>
 
@@ -9,8 +10,6 @@
 namespace transactions::cards {
 namespace {
 
-// The partner programme's project, whose transfer carries the points of its own dialog.
-constexpr std::string_view kPartnerProject = "900405";
 constexpr char kNewCardCode[] = "0000000000";
 
 } // namespace
@@ -51,7 +50,8 @@ void CardTransferOffer::OfferCardTransfer(long long cardNumber)
     if (s.CONVERSIONTYPE <= 0 || !m_host->cardReadFromChip())
         return;
     // An older dialog of the same kind goes first.
-    const bool partner = s.ProjectCode == kPartnerProject;
+    // The partner programme's transfer carries the points of its own dialog.
+    const bool partner = projectDeviations(s.ProjectCode, s.OrganizationId).partnerCardTransfer;
     if (partner)
         delete m_partner.data();
     else
