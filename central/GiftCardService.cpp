@@ -35,6 +35,17 @@ struct TransferHeaders {
     std::optional<std::string> balance;
 };
 
+// Each scrambled header's field; the checksum is read in the clear.
+struct HeaderField {
+    std::string_view name;
+    std::string TransferHeaders::*field;
+};
+constexpr HeaderField kTransferFields[] = {
+    {"oldCard", &TransferHeaders::oldCard},   {"newCard", &TransferHeaders::newCard},
+    {"project", &TransferHeaders::project},   {"terminal", &TransferHeaders::terminal},
+    {"conversionType", &TransferHeaders::conversionType}, {"org", &TransferHeaders::org},
+};
+
 TransferHeaders transferHeadersOf(const HttpRequest &request, const protocol::Scrambler &scrambler)
 {
     TransferHeaders h;
@@ -47,20 +58,11 @@ TransferHeaders transferHeadersOf(const HttpRequest &request, const protocol::Sc
             continue;
         }
         const std::string plain = isHexText(value) ? scrambler.Unscramble(value) : std::string();
-        if (name == "oldCard")
-            h.oldCard = plain;
-        else if (name == "newCard")
-            h.newCard = plain;
-        else if (name == "project")
-            h.project = plain;
-        else if (name == "terminal")
-            h.terminal = plain;
-        else if (name == "conversionType")
-            h.conversionType = plain;
-        else if (name == "org")
-            h.org = plain;
-        else if (name == "balance")
+        if (name == "balance")
             h.balance = plain;
+        for (const HeaderField &f : kTransferFields)
+            if (name == f.name)
+                h.*f.field = plain;
     }
     return h;
 }

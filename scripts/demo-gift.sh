@@ -1,6 +1,6 @@
 # Vouchers and the gift card conversion in the headless demo walk. Sourced by scripts/demo-walk.sh,
-# whose helpers it uses (shot, start_terminal, stop_terminal) with $DEMO_DIR. Call it once per
-# freshly seeded service (the voucher redeems once): walk_gift NAME
+# whose helpers it uses (shot, start_terminal, stop_terminal, present_card) with $DEMO_DIR. Call it
+# once per freshly seeded service (the voucher redeems once): walk_gift NAME
 #
 # A terminal of the demo shop (220100, SHOP00001) reads the printed code of the demo's birthday
 # voucher (5001, 250 points for card 2201000001): the voucher's page shows, Redeem books it and
@@ -13,16 +13,6 @@
 GIFT_REDEEM_AT=(${GIFT_REDEEM_AT:-738 572})
 GIFT_CONVERT_AT=(${GIFT_CONVERT_AT:-855 480})
 
-# Types a code into the window whose title holds $1, as a wedge reader does.
-gift_read() {
-  local title=$1 code=$2 win
-  win=$(xdotool search --onlyvisible --name "$title" | head -1)
-  xdotool windowfocus --sync "$win" 2>/dev/null || true
-  xdotool type --delay 50 "$code"
-  xdotool key Return
-  sleep 2
-}
-
 walk_gift() {
   local name=${1:-gift} folder=$DEMO_DIR/terminal-$1
   rm -rf "$folder"
@@ -34,21 +24,21 @@ walk_gift() {
   sleep 1
 
   # The birthday voucher's printed code: its page, then Redeem.
-  gift_read 'Demo Shop' EC2A60DACF9A77
+  present_card EC2A60DACF9A77
   shot "$name-01-voucher-page"
   xdotool mousemove "${GIFT_REDEEM_AT[@]}" click 1
   sleep 1
   shot "$name-02-voucher-redeemed"
   sleep 5
   # The same voucher again: used, and when.
-  gift_read 'Demo Shop' EC2A60DACF9A77
+  present_card EC2A60DACF9A77
   shot "$name-03a-voucher-again"
   xdotool mousemove "${GIFT_REDEEM_AT[@]}" click 1
   sleep 1
   shot "$name-03-voucher-already-used"
   sleep 5
   # A code of a voucher the service does not know: the scan check's reason in the status line.
-  gift_read 'Demo Shop' DD3FBB5FDF8BF7
+  present_card DD3FBB5FDF8BF7
   shot "$name-04-voucher-unknown"
   stop_terminal
 
@@ -62,7 +52,7 @@ walk_gift() {
   xdotool key Return
   sleep 1
   # The used gift card: balance 0 after two transactions; it may be topped up or converted.
-  gift_read 'Demo Giftshop' 2202000006
+  present_card 2202000006 'Demo Giftshop'
   shot "$name-05-used-gift-card"
   xdotool mousemove "${GIFT_CONVERT_AT[@]}" click 1
   sleep 1

@@ -38,10 +38,11 @@ start_terminal() {
 }
 
 # Types card data into the terminal as a keyboard-wedge reader does. Without a window manager
-# the focus has to be given to the window first.
+# the focus has to be given to the window first (titled "Demo Shop" unless a second argument
+# names another).
 present_card() {
   local win
-  win=$(xdotool search --onlyvisible --name 'Demo Shop' | head -1)
+  win=$(xdotool search --onlyvisible --name "${2:-Demo Shop}" | head -1)
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   xdotool type --delay 50 "$1"
   xdotool key Return

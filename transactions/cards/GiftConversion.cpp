@@ -1,5 +1,6 @@
 #include "GiftConversion.h"
 
+#include <BookingReply.h>
 #include <LanguageTexts.h>
 #include <ReplyList.h>
 #include <TerminalSettings.h>
@@ -21,15 +22,6 @@ constexpr terminal::LanguageTexts kConversionQuestion{
      u"Voulez-vous convertir cette carte cadeau en carte de fid\u00e9lit\u00e9?",
      u"Volete convertire questa carta regalo con una carta fedelt\u00e0?"}};
 
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char &c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 } // namespace
 
 BookingFields conversionFields(const BookingRequest &request, const terminal::TerminalSettings &s)
@@ -45,7 +37,7 @@ BookingFields conversionFields(const BookingRequest &request, const terminal::Te
     f.bonusA = 0;
     f.bonusB = 0;
     f.giftCardType = 0;
-    f.company = "0";
+    f.company = std::string(1, '0'); // (a literal here trips a false GCC 12 -Wrestrict warning)
     f.giftValidDays = 0;
     f.contribution = 0;
     return f;
@@ -62,15 +54,14 @@ std::string conversionBlock(const BookingFields &fields)
 
 ConversionReply readConversionReply(std::string_view text)
 {
-    const std::string kept = protocol::trimmed(text);
-    const std::string_view reply = kept;
-    const std::string shouted = upper(reply);
+    // Read as a booking reply: the same "ERROR" and "SUCCESS=" tests.
+    const BookingReply reply = parseBookingReply(text, false);
     ConversionReply r;
-    if (shouted.find("ERROR") != std::string::npos) {
+    if (reply.error) {
         r.kind = ConversionReply::Kind::Error;
-        const std::size_t mark = reply.find('=');
-        r.errorText = mark == std::string_view::npos ? std::string() : protocol::trimmed(reply.substr(mark + 1));
-    } else if (shouted.rfind("SUCCESS=", 0) == 0) {
+        const std::size_t mark = reply.text.find('=');
+        r.errorText = mark == std::string::npos ? std::string() : protocol::trimmed(reply.text.substr(mark + 1));
+    } else if (reply.success) {
         r.kind = ConversionReply::Kind::Success;
     }
     return r;
