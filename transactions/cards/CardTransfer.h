@@ -52,6 +52,10 @@ inline constexpr const char16_t *kScanNewCard = u"Scan nieuwe pas";
 inline constexpr const char16_t *kContinue = u"Doorgaan";
 inline constexpr const char16_t *kClose = u"Sluiten";
 inline constexpr const char16_t *kPoints = u"Punten";
+// The request left but no reply came: the service may have moved the account. Scanning the card
+// again asks once more; a transfer made already answers "ok".
+inline constexpr const char16_t *kOutcomeUnknown =
+    u"Geen antwoord van de server: of de conversie is uitgevoerd, is onbekend. Scan de nieuwe pas opnieuw.";
 } // namespace transfertexts
 
 } // namespace transactions::cards

@@ -25,40 +25,39 @@ CardsService CardsService::fromDeployment(const protocol::DeploymentConfig &conf
                         writeTimeoutMs);
 }
 
-std::optional<std::string> CardsService::get(const std::string &url, long timeoutMs,
-                                             const std::vector<std::string> &headers) const
+ServiceReply CardsService::get(const std::string &url, long timeoutMs, const std::vector<std::string> &headers) const
 {
     protocol::ClientOptions options = m_client;
     options.timeoutMs = timeoutMs;
     options.extraHeaders.insert(options.extraHeaders.end(), headers.begin(), headers.end());
     try {
-        return framework::waitForServiceCall([&] { return protocol::ServiceGet(url, options); });
+        return {framework::waitForServiceCall([&] { return protocol::ServiceGet(url, options); }), false};
     } catch (const protocol::ServiceError &error) {
         protocol::Trace(std::string("Service call failed: ") + error.what());
-        return std::nullopt;
+        return {std::nullopt, error.kind() == protocol::ServiceError::Kind::NoReply};
     }
 }
 
 std::optional<std::string> CardsService::voucherList(std::string_view projectCode, long long number) const
 {
     return get(protocol::serviceUrl(m_serviceHost, voucherListPath(m_scrambler, projectCode, number)),
-               m_readTimeoutMs);
+               m_readTimeoutMs).body;
 }
 
 std::optional<std::string> CardsService::voucherScan(std::string_view projectCode, long long number) const
 {
     return get(protocol::serviceUrl(m_serviceHost, voucherScanPath(m_scrambler, projectCode, number)),
-               m_readTimeoutMs);
+               m_readTimeoutMs).body;
 }
 
-std::optional<std::string> CardsService::redeem(std::string_view projectCode, long long number,
-                                                std::string_view terminalCode) const
+ServiceReply CardsService::redeem(std::string_view projectCode, long long number,
+                                  std::string_view terminalCode) const
 {
     return get(protocol::serviceUrl(m_serviceHost, redemptionPath(m_scrambler, projectCode, number, terminalCode)),
                m_writeTimeoutMs);
 }
 
-std::optional<std::string> CardsService::transfer(const TransferRequest &request) const
+ServiceReply CardsService::transfer(const TransferRequest &request) const
 {
     const std::string_view path = request.balance ? kPartnerTransferPath : kChipTransferPath;
     return get(protocol::serviceUrl(m_serviceHost, path), m_writeTimeoutMs, transferHeaders(request, m_scrambler));
@@ -66,7 +65,7 @@ std::optional<std::string> CardsService::transfer(const TransferRequest &request
 
 std::optional<std::string> CardsService::image(const std::string &url) const
 {
-    return get(url, m_readTimeoutMs);
+    return get(url, m_readTimeoutMs).body;
 }
 
 } // namespace transactions::cards

@@ -16,6 +16,13 @@ struct DeploymentConfig;
 
 namespace transactions::cards {
 
+// The reply of a call that changes something (a redemption, a transfer): its body, or nothing
+// when the call failed; a request that left without a reply coming back may have been carried out.
+struct ServiceReply {
+    std::optional<std::string> body;
+    bool outcomeUnknown = false;
+};
+
 // The voucher and card transfer services. Each call waits through the service-call wait (the
 // window paints, input waits) and ends by its time-out at the latest. Failures are traced and
 // swallowed: the caller gets nothing and goes on as the service had answered nothing.
@@ -31,16 +38,14 @@ public:
 
     std::optional<std::string> voucherList(std::string_view projectCode, long long number) const;
     std::optional<std::string> voucherScan(std::string_view projectCode, long long number) const;
-    std::optional<std::string> redeem(std::string_view projectCode, long long number,
-                                      std::string_view terminalCode) const;
+    ServiceReply redeem(std::string_view projectCode, long long number, std::string_view terminalCode) const;
     // The chip-to-barcode transfer, or the partner programme's when the request carries a balance.
-    std::optional<std::string> transfer(const TransferRequest &request) const;
+    ServiceReply transfer(const TransferRequest &request) const;
     // An image of a voucher page from the service's own host (the caller checked the address).
     std::optional<std::string> image(const std::string &url) const;
 
 private:
-    std::optional<std::string> get(const std::string &url, long timeoutMs,
-                                   const std::vector<std::string> &headers = {}) const;
+    ServiceReply get(const std::string &url, long timeoutMs, const std::vector<std::string> &headers = {}) const;
 
     std::string m_serviceHost;
     protocol::Scrambler m_scrambler;

@@ -57,4 +57,12 @@ QString pageUnreadable(int l)
                           u"The voucher page from the server cannot be read; nothing was booked");
 }
 
+QString redemptionUnknown(int l)
+{
+    return dutchOrEnglish(l, u"Geen antwoord van de server: of de voucher is verzilverd, is onbekend. "
+                             u"Scan de voucher opnieuw om het te zien.",
+                          u"No reply from the server: whether the voucher was redeemed is unknown. "
+                          u"Scan the voucher again to see.");
+}
+
 } // namespace transactions::cards::vouchertexts

@@ -20,5 +20,8 @@ namespace transactions::cards::vouchertexts {
 // A list or page from the service that cannot be read: nothing is shown and nothing booked.
 QString listUnreadable(int language);
 QString pageUnreadable(int language);
+// The redemption left but no reply came: whether it was booked is unknown (a voucher redeems once,
+// so scanning it again shows it).
+QString redemptionUnknown(int language);
 
 } // namespace transactions::cards::vouchertexts

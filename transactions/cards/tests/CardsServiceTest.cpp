@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 
 #include <QCoreApplication>
 
@@ -65,10 +66,10 @@ TEST_F(CardsServiceTest, AVoucherIsFoundShownAndRedeemedOnce)
     EXPECT_TRUE(decodeVoucherPage(*page).value_or(QString()).contains(QStringLiteral("Verjaardagsvoucher")));
 
     const long long before = balanceOf(m_central, 100001);
-    EXPECT_EQ(m_service.redeem("220100", 5001, "SHOP00001"), "message;3;250\r\n");
+    EXPECT_EQ(m_service.redeem("220100", 5001, "SHOP00001").body, "message;3;250\r\n");
     EXPECT_EQ(balanceOf(m_central, 100001), before + 250);
     // Sent again (a repeated press, a retry after a lost reply): booked once.
-    const std::optional<std::string> again = m_service.redeem("220100", 5001, "SHOP00001");
+    const std::optional<std::string> again = m_service.redeem("220100", 5001, "SHOP00001").body;
     ASSERT_TRUE(again);
     EXPECT_EQ(again->rfind("message;1;", 0), 0u) << *again;
     EXPECT_EQ(balanceOf(m_central, 100001), before + 250);
@@ -77,8 +78,8 @@ TEST_F(CardsServiceTest, AVoucherIsFoundShownAndRedeemedOnce)
 TEST_F(CardsServiceTest, RedemptionsThatBookNothing)
 {
     // Valid at another terminal only; a request for another project fails its checksum.
-    EXPECT_EQ(m_service.redeem("220100", 5002, "SHOP00001"), "message;2;\r\n");
-    EXPECT_EQ(m_service.redeem("220200", 5001, "SHOP00002"), "message;2;\r\n");
+    EXPECT_EQ(m_service.redeem("220100", 5002, "SHOP00001").body, "message;2;\r\n");
+    EXPECT_EQ(m_service.redeem("220200", 5001, "SHOP00002").body, "message;2;\r\n");
     EXPECT_EQ(number(m_central, "SELECT COUNT(*) FROM vouchers WHERE redeemed_at <> '' AND number <> 5003"), 0);
 }
 
@@ -203,11 +204,11 @@ TEST_F(CardsServiceTest, AConversionWithoutReplyIsNotSentAgain)
 TEST_F(CardsServiceTest, AChipCardsAccountMovesToANewBarcodeCard)
 {
     TransferRequest request{"330001", "330004", "220300", "SHOP00003", "1", "Demo Chipshop", std::nullopt};
-    EXPECT_EQ(m_service.transfer(request), "ok\r\n");
+    EXPECT_EQ(m_service.transfer(request).body, "ok\r\n");
     EXPECT_EQ(balanceOf(m_central, 330004), 600);
     EXPECT_EQ(number(m_central, "SELECT blacklisted FROM cards WHERE card_number = 330001"), 1);
     // The same transfer again changes nothing and is done.
-    EXPECT_EQ(m_service.transfer(request), "ok\r\n");
+    EXPECT_EQ(m_service.transfer(request).body, "ok\r\n");
     EXPECT_EQ(balanceOf(m_central, 330004), 600);
 
     const struct {
@@ -223,7 +224,7 @@ TEST_F(CardsServiceTest, AChipCardsAccountMovesToANewBarcodeCard)
     for (const auto &r : refusals) {
         request.oldCard = r.oldCard;
         request.newCard = r.newCard;
-        EXPECT_EQ(m_service.transfer(request), r.reply) << r.oldCard << " -> " << r.newCard;
+        EXPECT_EQ(m_service.transfer(request).body, r.reply) << r.oldCard << " -> " << r.newCard;
     }
     // A header changed on the way breaks the checksum.
     request = {"330002", "330003", "220300", "SHOP00003", "1", "Demo Chipshop", std::nullopt};
@@ -236,10 +237,10 @@ TEST_F(CardsServiceTest, AChipCardsAccountMovesToANewBarcodeCard)
     // The partner programme's transfer answers in words and sets the typed points.
     request.balance = "75";
     request.conversionType = "2";
-    EXPECT_EQ(m_service.transfer(request), "ok\r\n");
+    EXPECT_EQ(m_service.transfer(request).body, "ok\r\n");
     EXPECT_EQ(balanceOf(m_central, 330003), 75);
     request.oldCard = "330001";
-    EXPECT_EQ(m_service.transfer(request), "Chipkaart is al geconverteerd of niet gevonden.\r\n");
+    EXPECT_EQ(m_service.transfer(request).body, "Chipkaart is al geconverteerd of niet gevonden.\r\n");
 }
 
 } // namespace
@@ -326,6 +327,34 @@ TEST(GiftConversionChip, TheChipTakesTheConversionBeforeAnythingIsSent)
         EXPECT_EQ(transport.posted.size(), end == ConversionEnd::Converted ? 1u : 0u) << c.what;
         EXPECT_EQ(screen.panelStatus, QString::fromLatin1(c.status)) << c.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CardsServiceFailures, ARedemptionWithoutReplyHasAnUnknownOutcome)
+{
+    // A peer that takes the request and closes the connection without a reply.
+    protocol::testing::LoopbackAcceptor silent([](int fd) {
+        char buffer[4096];
+        (void)::recv(fd, buffer, sizeof buffer, 0);
+    });
+    const CardsService dropped("127.0.0.1:" + std::to_string(silent.port()), demoScrambler(), {}, 2000, 2000);
+    const ServiceReply unknown = dropped.redeem("220100", 5001, "SHOP00001");
+    EXPECT_FALSE(unknown.body);
+    EXPECT_TRUE(unknown.outcomeUnknown);
+
+    // Nobody listening: the request never left.
+    int port = 0;
+    {
+        protocol::testing::LoopbackAcceptor gone([](int) {});
+        port = gone.port();
+    }
+    const CardsService refused("127.0.0.1:" + std::to_string(port), demoScrambler(), {}, 2000, 2000);
+    const ServiceReply notSent = refused.transfer({"330001", "330004", "220300", "SHOP00003", "1", "x", std::nullopt});
+    EXPECT_FALSE(notSent.body);
+    EXPECT_FALSE(notSent.outcomeUnknown);
 }
 
 } // namespace

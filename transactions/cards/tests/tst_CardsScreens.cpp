@@ -247,9 +247,9 @@ void CardsScreensTest::theTransferDialogTakesOnlyACardOfItsProject()
     QStringList transfers;
     QStringList lookups;
     TfrmConvertCard dialog(codec, "220300",
-                           {[&](const std::string &newCard) -> std::optional<std::string> {
+                           {[&](const std::string &newCard) {
                                 transfers.append(QString::fromStdString(newCard));
-                                return std::string("ERROR=8");
+                                return ServiceReply{transfers.size() == 1 ? "ERROR=8" : "", transfers.size() > 1};
                             },
                             [&](const std::string &newCard) { lookups.append(QString::fromStdString(newCard)); }});
     dialog.show();
@@ -275,6 +275,12 @@ void CardsScreensTest::theTransferDialogTakesOnlyACardOfItsProject()
     QCOMPARE(textOfNamed(&dialog, "lblResult"),
              QStringLiteral("Conversie mislukt! \r\nNieuwe barcodepas is reeds gekoppeld."));
     QCOMPARE(named<QPushButton>(&dialog, "btnCancel")->text(), QStringLiteral("Annuleren"));
+
+    // The request left and no reply came: the dialog says so rather than that it failed.
+    scan(card);
+    QCOMPARE(textOfNamed(&dialog, "lblResult"),
+             QStringLiteral("Geen antwoord van de server: of de conversie is uitgevoerd, is onbekend. "
+                            "Scan de nieuwe pas opnieuw."));
 }
 
 void CardsScreensTest::aTransferIsOfferedOnlyForAChipCardWhereCardsConvert()
@@ -336,9 +342,9 @@ void CardsScreensTest::thePartnerDialogSendsTheTypedPoints()
     const terminal::BarcodeHelper codec = demoCodec();
     QStringList sent;
     TfrmNewKolibriCard dialog(codec, QStringLiteral("330001"),
-                              [&](const std::string &card, const std::string &points) -> std::optional<std::string> {
+                              [&](const std::string &card, const std::string &points) {
                                   sent.append(QString::fromStdString(card + " " + points));
-                                  return std::nullopt; // the request failed
+                                  return ServiceReply{}; // the request never left
                               });
     dialog.show();
     auto *continueButton = named<QPushButton>(&dialog, "btnContinue");

@@ -106,11 +106,12 @@ void TfrmConvertCard::runTransfer(const std::string &newCard)
 {
     m_lblResult->setText(QString::fromUtf16(kBusy));
     repaint();
-    const std::string reply = m_actions.transfer ? m_actions.transfer(newCard).value_or(std::string()) : std::string();
+    const ServiceReply reply = m_actions.transfer ? m_actions.transfer(newCard) : ServiceReply{};
     if (m_actions.lookup)
         m_actions.lookup(newCard);
-    m_lblResult->setText(chipTransferResult(reply));
-    if (transferSucceeded(reply))
+    const std::string text = reply.body.value_or(std::string());
+    m_lblResult->setText(reply.outcomeUnknown ? QString::fromUtf16(kOutcomeUnknown) : chipTransferResult(text));
+    if (transferSucceeded(text))
         m_btnCancel->setText(QString::fromUtf16(kOk));
     m_edtInput->setFocus();
 }
@@ -182,10 +183,11 @@ void TfrmNewKolibriCard::btnContinueClick()
         return;
     m_lblResult->setText(QString::fromUtf16(kBusy));
     repaint();
-    const std::optional<std::string> reply =
+    const ServiceReply reply =
         m_transfer ? m_transfer(m_lblNewCard->text().toStdString(), m_edtPoints->text().trimmed().toStdString())
-                   : std::nullopt;
-    m_lblResult->setText(partnerTransferResult(reply.value_or(std::string())));
+                   : ServiceReply{};
+    m_lblResult->setText(reply.outcomeUnknown ? QString::fromUtf16(kOutcomeUnknown)
+                                              : partnerTransferResult(reply.body.value_or(std::string())));
 }
 
 } // namespace transactions::cards

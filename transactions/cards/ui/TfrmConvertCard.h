@@ -1,6 +1,7 @@
 #pragma once
 
 #include <BarcodeHelper.h>
+#include <CardsService.h>
 
 #include <QDialog>
 
@@ -25,8 +26,8 @@ public:
     static constexpr int kScanGapMs = 300;
 
     struct Actions {
-        // The transfer with the new card's number; the reply, nothing when the call failed.
-        std::function<std::optional<std::string>(const std::string &newCard)> transfer;
+        // The transfer with the new card's number.
+        std::function<ServiceReply(const std::string &newCard)> transfer;
         // The card lookup of the new card.
         std::function<void(const std::string &newCard)> lookup;
     };
@@ -56,8 +57,8 @@ class TfrmNewKolibriCard : public QDialog {
 public:
     static constexpr int kScanGapMs = 300;
 
-    // The transfer with new card and points; the reply, nothing when the call failed.
-    using Transfer = std::function<std::optional<std::string>(const std::string &newCard, const std::string &points)>;
+    // The transfer with new card and points.
+    using Transfer = std::function<ServiceReply(const std::string &newCard, const std::string &points)>;
 
     TfrmNewKolibriCard(terminal::BarcodeHelper codec, const QString &oldCard, Transfer transfer,
                        QWidget *parent = nullptr);

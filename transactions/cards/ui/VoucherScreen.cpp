@@ -100,9 +100,12 @@ std::optional<QString> VoucherScreen::redeem(long long number)
     if (number <= 0 || project.empty())
         return std::nullopt;
     protocol::Trace("Voucher " + std::to_string(number) + " redeemed");
-    const std::string reply = m_service->redeem(project, number, m_host->terminalCode()).value_or(std::string());
-    protocol::Trace("Voucher redemption reply: " + protocol::trimmed(reply).substr(0, 200));
-    return redemptionResultText(reply, m_host->language());
+    const ServiceReply reply = m_service->redeem(project, number, m_host->terminalCode());
+    if (reply.outcomeUnknown)
+        return vouchertexts::redemptionUnknown(m_host->language());
+    const std::string text = reply.body.value_or(std::string());
+    protocol::Trace("Voucher redemption reply: " + protocol::trimmed(text).substr(0, 200));
+    return redemptionResultText(text, m_host->language());
 }
 
 } // namespace transactions::cards
