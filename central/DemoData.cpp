@@ -291,6 +291,7 @@ bool seedDemoData(Store &store, const protocol::Timestamp &today)
         seedDialogDemoData(store, isoDate(today));
         addDemoEmployees(store);
         store.replacePostcodes(demoPostcodes());
+        seedGiftDemoData(store, today);
         seeded = true;
     });
     return seeded;

@@ -10,4 +10,7 @@ namespace central {
 // from `today` so that the fresh gift card stays valid and the expired one stays expired.
 bool seedDemoData(Store &store, const protocol::Timestamp &today);
 
+// The gift card, card transfer and voucher rows (DemoDataGift.cpp); part of seedDemoData.
+void seedGiftDemoData(Store &store, const protocol::Timestamp &today);
+
 } // namespace central

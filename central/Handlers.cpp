@@ -38,6 +38,11 @@ constexpr std::string_view kSendEmailPath = "/push/SendEmailTemplate.dll/sendEma
 constexpr std::string_view kSendAppDataPath = "/push/SendEmailTemplate.dll/sendAppData";
 constexpr std::string_view kVehiclePath = "/SW2012/Automotive/Automotive.dll/";
 constexpr std::string_view kProductPath = "/piston/ProductBarcode3.dll";
+constexpr std::string_view kChipTransferPath = "/webservices/transfercard/transfercard5.dll/transfer";
+constexpr std::string_view kPartnerTransferPath = "/webservices/transfercard/transfercard.dll/transfer";
+constexpr std::string_view kVoucherListPath = "/vouchers/voucher.dll";
+constexpr std::string_view kVoucherScanPath = "/vouchers/voucherscan.dll";
+constexpr std::string_view kRedeemVoucherPath = "/vouchers/redeemvoucher.dll/redeemvoucher2";
 
 // Token errors of the card service that the terminal shows as "Error <code>".
 constexpr int kCardServiceFailure = 1000;
@@ -116,6 +121,10 @@ Reply CentralService::booking(std::string_view target) const
     const auto decoded = m_decoder.decodeBooking(token, now);
     if (decoded.fault == TokenFault::WrongDate)
         return errorCode(Refusal::kWrongDate);
+    // A gift card conversion comes the same way, with direction "2" and fields 1 to 24.
+    if (decoded.fault == TokenFault::Malformed)
+        if (const auto conversion = m_decoder.decodeConversion(token, now); conversion.ok())
+            return giftConversion(conversion.value, token);
     if (!decoded.ok())
         return errorCode(Refusal::kSettings);
     return guarded("ERROR=" + std::to_string(Refusal::kServiceFailure), [&] {
@@ -210,6 +219,20 @@ constexpr Route kRoutes[] = {
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.sendEmail(r); }},
     {"GET", kSendAppDataPath,
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.sendAppData(r.target); }},
+    {"GET", kChipTransferPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) {
+         return s.cardTransfer(r, TransferKind::ChipToBarcode);
+     }},
+    {"GET", kPartnerTransferPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) {
+         return s.cardTransfer(r, TransferKind::Partner);
+     }},
+    {"GET", kVoucherListPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.voucherList(r.target); }},
+    {"GET", kVoucherScanPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.voucherScan(r.target); }},
+    {"GET", kRedeemVoucherPath,
+     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.redeemVoucher(r.target); }},
     {"POST", kEmployeePath,
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.employeeLogin(idOf(r.target)); }},
     {"POST", kVehiclePath,

@@ -33,6 +33,9 @@ inline constexpr std::size_t kMaxStoredSettingsLines = 64 * 1024;
 // The two search forms: the plain one takes a single card, the extended one a list of up to
 // kMaxSearchRows rows.
 enum class SearchForm { Plain, Extended };
+
+// The two card transfer services: chip card to barcode card, and the partner programme's.
+enum class TransferKind { ChipToBarcode, Partner };
 inline constexpr std::size_t kMaxSearchRows = 50;
 
 // The services, from request text to reply text. Every method answers; none throws.
@@ -63,6 +66,12 @@ public:
     // Partner services (VehicleService.cpp, ProductService.cpp).
     Reply vehicle(std::string_view target) const;
     Reply product(std::string_view target) const;
+    // Gift cards and vouchers (GiftCardService.cpp, VoucherService.cpp).
+    Reply giftConversion(const BookingBlock &block, std::string_view token) const;
+    Reply cardTransfer(const HttpRequest &request, TransferKind kind) const;
+    Reply voucherList(std::string_view target) const;
+    Reply voucherScan(std::string_view target) const;
+    Reply redeemVoucher(std::string_view target) const;
 
 private:
     template <typename Work>

@@ -206,6 +206,7 @@ void Store::createSchema()
     createEmployeeSchema();
     createCustomerSchema();
     createMailSchema();
+    createGiftCardSchema();
 }
 
 void Store::transact(const std::function<void()> &work)

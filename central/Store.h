@@ -80,6 +80,48 @@ struct MergeOutcome {
     long long newBalance = 0; // of the new card
 };
 
+// Gift card conversion, card transfer and vouchers (StoreGiftCards.cpp, StoreVouchers.cpp).
+struct ConversionOutcome {
+    int refusal = 0; // 0 converted, else a code of Refusal
+    long long newBalance = 0;
+};
+
+// The transfer codes the terminal names (0 done).
+namespace TransferCode {
+inline constexpr int kDone = 0;
+inline constexpr int kCommunication = 1;     // request unreadable, checksum wrong, terminal unknown
+inline constexpr int kAlreadyTransferred = 5; // the old card went to another card before
+inline constexpr int kNewCardLinked = 8;     // the new card is in use already
+inline constexpr int kBlocked = 9;
+inline constexpr int kOldCardNotFound = 10;
+inline constexpr int kNewCardUnknown = 11;
+} // namespace TransferCode
+
+struct TransferOrder {
+    std::string projectCode;
+    std::string terminalCode;
+    long long oldCard = 0;
+    long long newCard = 0;
+    std::optional<long long> balance; // the partner programme's transfer sets the new card's balance
+};
+
+struct VoucherRecord {
+    long long number = 0;
+    std::string projectCode;
+    std::string code;         // the 14-character code printed on the voucher
+    std::string page;         // HTML
+    long long points = 0;
+    long long cardNumber = 0; // the card the points go to, 0 none
+    long long validTerminal = -1; // the terminal number it is valid at, -1 everywhere
+    std::string redeemedAt;   // "yyyy-mm-dd hh:nn:ss", empty while unused
+};
+
+enum class RedeemStatus { AlreadyUsed = 1, WrongLocation = 2, Redeemed = 3 };
+struct RedeemOutcome {
+    RedeemStatus status = RedeemStatus::WrongLocation;
+    std::string value; // points, or the date of the first redemption
+};
+
 struct ErrorReportRow {
     std::string receivedAt;
     std::string remote;
@@ -169,6 +211,22 @@ public:
     MergeOutcome mergeBalances(std::string_view project, const std::vector<std::pair<long long, long long>> &pairs,
                                const protocol::Timestamp &now);
 
+    // Gift card conversion (StoreGiftCards.cpp): a used gift card becomes a loyalty card. The same
+    // request sent again answers as the first and changes nothing.
+    ConversionOutcome convertGiftCard(const BookingBlock &block, std::string_view requestToken,
+                                      const protocol::Timestamp &now);
+    // Moves the old card's account (customer, balance, counters) to the new card and blocks the
+    // old card; a TransferCode. The same transfer made again changes nothing and answers done.
+    int transferCard(const TransferOrder &order, const protocol::Timestamp &now);
+
+    // Vouchers (StoreVouchers.cpp).
+    void addVoucher(const VoucherRecord &voucher);
+    std::vector<VoucherRecord> vouchersOf(std::string_view project);
+    std::optional<VoucherRecord> voucher(long long number);
+    // Redeems once: the points go to the voucher's card; a second redemption answers the date
+    // of the first and books nothing.
+    RedeemOutcome redeemVoucher(long long number, long long terminalNumber, const protocol::Timestamp &now);
+
     // Error-log service; keeps the newest kMaxErrorReports records.
     void recordErrorReport(std::string_view project, std::string_view program, std::string_view error,
                            std::string_view remote, const protocol::Timestamp &now);
@@ -189,6 +247,7 @@ public:
 private:
     void createEmployeeSchema();
     void createMailSchema();
+    void createGiftCardSchema();
     void createCustomerSchema();
     // Keeps the folded copy of the searchable texts in step with the customer row.
     void indexForSearch(long long id, const CustomerRecord &customer);

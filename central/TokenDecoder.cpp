@@ -180,13 +180,19 @@ Decoded<SettingsRequest> TokenDecoder::decodeSettings(std::string_view id, const
     return result;
 }
 
-Decoded<BookingBlock> TokenDecoder::decodeBooking(std::string_view token, const protocol::Timestamp &today) const
+namespace {
+
+// A booking-shaped token: Scramble("yymmddhhnnss" + block with BlockChecksum after its tenth
+// character); the block is read by `parse` once stamp and checksum are right.
+Decoded<BookingBlock> decodeStampedBlock(const protocol::Scrambler &scrambler, std::string_view token,
+                                         const protocol::Timestamp &today, std::size_t minimumBlock,
+                                         std::optional<BookingBlock> (*parse)(std::string_view))
 {
     Decoded<BookingBlock> result;
     if (token.size() > kMaxBookingTokenLength || token.size() % 2 != 0 || !isHex(token))
         return result;
-    const std::string plain = m_scrambler.Unscramble(token);
-    if (plain.size() < kBookingStampLength + kChecksumLength + kBookingBlockLength)
+    const std::string plain = scrambler.Unscramble(token);
+    if (plain.size() < kBookingStampLength + kChecksumLength + minimumBlock)
         return result;
     const std::string_view stamp = std::string_view(plain).substr(0, kBookingStampLength);
     if (!isDigits(stamp))
@@ -203,12 +209,24 @@ Decoded<BookingBlock> TokenDecoder::decodeBooking(std::string_view token, const 
         result.fault = TokenFault::WrongDate;
         return result;
     }
-    auto parsed = parseBookingBlock(*block);
+    auto parsed = parse(*block);
     if (!parsed)
         return result;
     result.value = std::move(*parsed);
     result.fault = TokenFault::None;
     return result;
+}
+
+} // namespace
+
+Decoded<BookingBlock> TokenDecoder::decodeBooking(std::string_view token, const protocol::Timestamp &today) const
+{
+    return decodeStampedBlock(m_scrambler, token, today, kBookingBlockLength, parseBookingBlock);
+}
+
+Decoded<BookingBlock> TokenDecoder::decodeConversion(std::string_view token, const protocol::Timestamp &today) const
+{
+    return decodeStampedBlock(m_scrambler, token, today, kConversionBlockLength, parseConversionBlock);
 }
 
 std::string canonicalBookingToken(std::string_view token)
@@ -274,6 +292,20 @@ std::optional<BookingBlock> parseBookingBlock(std::string_view block)
     b.giftValidDays = static_cast<int>(n[24]);
     b.contribution = static_cast<int>(n[25]);
     return b;
+}
+
+std::optional<BookingBlock> parseConversionBlock(std::string_view block)
+{
+    if (block.size() < kConversionBlockLength)
+        return std::nullopt;
+    // Fields 1 to 24 with direction "2"; read as an add with fields 25 and 26 zero.
+    const std::size_t direction = kBookingWidths[0] + block.size() - kConversionBlockLength;
+    if (block[direction] != '2')
+        return std::nullopt;
+    std::string asBooking(block);
+    asBooking[direction] = '1';
+    asBooking.append(kBookingBlockLength - kConversionBlockLength, '0');
+    return parseBookingBlock(asBooking);
 }
 
 } // namespace central

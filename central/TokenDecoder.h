@@ -79,6 +79,7 @@ struct BookingBlock {
 };
 
 inline constexpr std::size_t kBookingBlockLength = 149;
+inline constexpr std::size_t kConversionBlockLength = 141; // fields 1 to 24: the gift card conversion
 inline constexpr std::size_t kMaxCardTokenLength = 600;
 inline constexpr std::size_t kMaxSettingsIdLength = 400;
 inline constexpr std::size_t kMaxBookingTokenLength = 600;
@@ -96,6 +97,8 @@ public:
     Decoded<SettingsRequest> decodeSettings(std::string_view id, const protocol::Timestamp &today) const;
     // Scramble("yymmddhhnnss" + booking block with BlockChecksum after its tenth character).
     Decoded<BookingBlock> decodeBooking(std::string_view token, const protocol::Timestamp &today) const;
+    // The same form carrying a gift card conversion block (direction "2", fields 1 to 24).
+    Decoded<BookingBlock> decodeConversion(std::string_view token, const protocol::Timestamp &today) const;
 
 private:
     protocol::Scrambler m_scrambler;
@@ -108,6 +111,9 @@ std::string canonicalBookingToken(std::string_view token);
 // Fields of a plain booking block (no stamp, no checksum). A block longer than 149 characters
 // carries a card number of more than six digits: the extra length belongs to field 1.
 std::optional<BookingBlock> parseBookingBlock(std::string_view block);
+// A gift card conversion block (fields 1 to 24, direction "2"), read as an add whose fields 25
+// and 26 are zero.
+std::optional<BookingBlock> parseConversionBlock(std::string_view block);
 
 // A field padded with '0' to a width: "000123" is 123, "00-1" is -1; std::nullopt for anything
 // that is not such a number or does not fit.

@@ -182,6 +182,7 @@ source "$WALK_DIR/demo-setup.sh"
 source "$WALK_DIR/demo-dialogs.sh"
 source "$WALK_DIR/demo-printing.sh"
 source "$WALK_DIR/demo-partners.sh"
+source "$WALK_DIR/demo-gift.sh"
 
 : >"$DEMO_DIR/stampwise.log"
 walk_language english 1
@@ -190,6 +191,7 @@ walk_keyboard_hook
 walk_login login
 walk_visits visits
 walk_dialogs dialogs
+walk_gift gift
 chip_walk chip
 walk_setup setup
 walk_printing printing

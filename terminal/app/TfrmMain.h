@@ -66,6 +66,9 @@ namespace messenger {
 class CameraReaderControl;
 class ReaderLauncher;
 } // namespace messenger
+namespace transactions::cards {
+class CardTransferOffer;
+}
 
 namespace transactions {
 class BookingJournal;
@@ -102,6 +105,8 @@ class OnScreenKeyboard;
 class ReceiptHandOverAdapter;
 class SpecialPanel;
 class MainWindowChipHost;
+class MainWindowGiftCardHost;
+class MainWindowVoucherHost;
 class TfrmMain;
 class VehiclePanel;
 class MainWindowPartners;
@@ -457,6 +462,14 @@ private:
     void partnersAfterCard(const LookupDecision &decision);
     void resetPartners();
     friend class MainWindowPartners;
+    // Vouchers, gift card conversion and card transfer (TfrmMainVouchers.cpp, TfrmMainGiftCards.cpp).
+    void buildVouchers(const StartupOutcome &outcome);
+    void buildGiftCards(const StartupOutcome &outcome);
+    void btnConvertGiftCardClick();
+    void offerCardTransfer();
+    bool cardTransferOpen() const;
+    friend class MainWindowGiftCardHost;
+    friend class MainWindowVoucherHost;
 
     // The booking journal (TfrmMainJournal.cpp), opened with the transaction form.
     std::shared_ptr<transactions::BookingJournal> openBookingJournal();
@@ -604,6 +617,8 @@ private:
     QToolButton *m_btnReader = nullptr;
     messenger::CameraReaderControl *m_camera = nullptr;
     QToolButton *m_btnKillCam = nullptr;
+    std::shared_ptr<MainWindowGiftCardHost> m_giftCardHost; // shared: complete where it is made
+    std::shared_ptr<transactions::cards::CardTransferOffer> m_cardTransfer; // shared: complete where it is made
 
     QTimer *m_tmrStart = nullptr;
     QTimer *m_tmrBlend = nullptr;

@@ -93,6 +93,8 @@ void TfrmMain::buildCardLookup(const StartupOutcome &outcome)
         buildCustomerRecords(outcome);
         buildPartners(outcome);
         buildTransactionForm(outcome);
+        buildVouchers(outcome);
+        buildGiftCards(outcome);
     }
     // The panels' captions in the station's caption state, then the project's shape (which sets a
     // few captions of its own).
@@ -323,9 +325,10 @@ void TfrmMain::afterCardSteps(const LookupDecision &decision)
 {
     if (decision.forceForeground)
         forceForeground();
-    // The point-of-sale receiver fetches a waiting amount, the partner programme's check runs.
+    // The point-of-sale receiver fetches a waiting amount, the partner programme's check runs and a
+    // chip card's transfer is offered.
     partnersAfterCard(decision);
-    // The card conversion is offered here, as that feature comes.
+    offerCardTransfer();
     // Card input goes on in the hidden field, unless the keyboard hook or the camera reader
     // delivers it, or a new customer is being typed.
     if (!m_settings.useKeyboardHook && !m_settings.CamScanner && decision.focus != LookupFocus::Surname)

@@ -125,8 +125,7 @@ public:
         const long long number = dialog.text().toLongLong(&ok);
         return ok ? std::optional<long long>(number) : std::nullopt;
     }
-    // The card conversion dialog comes with its feature; until then none is ever open.
-    bool cardConversionOpen() const override { return false; }
+    bool cardConversionOpen() const override { return m_w.cardTransferOpen(); }
     void hideReaderButton() override
     {
         if (m_w.m_btnReader)

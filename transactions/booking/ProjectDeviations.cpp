@@ -57,7 +57,9 @@ const std::array kRows = {
     DeviationRow{"650106", {}, {}, {.categoryDialog = true}},
     DeviationRow{"650121", {}, {}, {.zeroValueAllowed = true}},
     DeviationRow{"800002", {}, {}, {.hidesSaveLinkCancel = true, .noResultPanel = true}},
-    DeviationRow{"900405", {}, {}, {.kolibriGate = true, .noChipPrecheck = true, .receiptNoteOnSubtract = true}},
+    DeviationRow{"900405", {}, {},
+                 {.kolibriGate = true, .noChipPrecheck = true, .receiptNoteOnSubtract = true,
+                  .partnerCardTransfer = true}},
     DeviationRow{"900406", {}, {}, {.smallCardsWholeNumbers = true, .linkedCards = true}},
 };
 
@@ -109,6 +111,7 @@ void merge(ProjectDeviations &d, const ProjectDeviations &r)
     d.barReply |= r.barReply;
     d.noResultPanel |= r.noResultPanel;
     d.receiptNoteOnSubtract |= r.receiptNoteOnSubtract;
+    d.partnerCardTransfer |= r.partnerCardTransfer;
 }
 
 } // namespace

@@ -48,6 +48,9 @@ struct ProjectDeviations {
     bool barReply = false;                // success reply "booked|new balance" as decimals
     bool noResultPanel = false;
     bool receiptNoteOnSubtract = false;   // the panel's note goes to the receipt on a subtract
+
+    // --- Card transfer
+    bool partnerCardTransfer = false;     // the partner programme's transfer dialog with a points field
 };
 
 // Card numbers of the linked-card project: a card above the offset is linked to the card number

@@ -858,7 +858,7 @@ BookingOutcome TfrmTransact::bookPreset(bool add, long long value, int chipCardS
     return Book();
 }
 
-BookingOutcome TfrmTransact::Book()
+BookingRequest TfrmTransact::currentRequest() const
 {
     BookingRequest r;
     r.card = m_card;
@@ -874,6 +874,19 @@ BookingOutcome TfrmTransact::Book()
     r.bonusB = m_bonusB;
     r.printReceipts = m_host->printReceipts();
     r.language = language();
+    return r;
+}
+
+void TfrmTransact::resetAfterConversion()
+{
+    resetAfterReply();
+    m_btnConvertGiftCard->hide();
+    m_lblMethod->clear();
+}
+
+BookingOutcome TfrmTransact::Book()
+{
+    const BookingRequest r = currentRequest();
 
     BookingPorts ports;
     ports.screen = this;

@@ -89,6 +89,12 @@ public:
     void offerGiftCardConversion(bool offered);
 
     // --- Booking
+    // The booking as Book would send it now (the gift card conversion sends its own form of it).
+    BookingRequest currentRequest() const;
+    const TransactEnvironment &environment() const { return m_env; }
+    // After the gift card conversion's reply: as after a booking's, and the conversion button
+    // hidden and the direction label cleared.
+    void resetAfterConversion();
     void ConfirmAmount();
     void CommitBooking();
     // Books the entered value in the current direction.

@@ -1,0 +1,120 @@
+#include "GiftConversionFlow.h"
+
+#include <BookingMessages.h>
+#include <CardTypes.h>
+#include <ChipBookingRecord.h>
+#include <ProjectDeviations.h>
+#include <ServiceClient.h>
+#include <Stamps.h>
+#include <TokenForms.h>
+#include <TerminalSettings.h>
+#include <Trace.h>
+#include <sounds/Sounds.h>
+
+namespace transactions::cards {
+namespace {
+
+void playDialog()
+{
+    framework::sounds::play(QStringLiteral("dialog"));
+}
+
+bool chipStepsApply(const terminal::TerminalSettings &s, const BookingCard &card)
+{
+    const ProjectDeviations d = projectDeviations(s.ProjectCode, s.OrganizationId);
+    return s.club2control && card.previousCardType != protocol::kMasterCard && card.cardType != protocol::kMasterCard
+        && !d.noChipWrite && !card.masterCardLookup;
+}
+
+std::string transmitted(ChipReader &chip, const std::string &command)
+{
+    return devices::normalisedResponse(chip.transmit(command).value_or(std::string()));
+}
+
+void showRefusal(ConversionScreen &screen, const QString &text)
+{
+    screen.setMainStatus(text, true);
+    screen.setPanelStatus(text);
+}
+
+// The chip must take the security code and the booking record before anything is sent.
+bool chipTakesConversion(const BookingRequest &r, const terminal::TerminalSettings &s, ConversionScreen &screen,
+                         const ConversionPorts &ports)
+{
+    if (!ports.chip || !ports.chip->connect())
+        return true;
+    const std::string code = ports.chipSecurityCode ? ports.chipSecurityCode(s.ProjectCode) : std::string();
+    const std::string response = transmitted(*ports.chip, devices::presentCodeCommand(code));
+    if (response != devices::kStatusSuccess) {
+        // The card's own answers have a text; any other answer ends the conversion as it is.
+        if (const std::optional<QString> refusal = securityCodeRefusal(QString::fromStdString(response), r.language))
+            showRefusal(screen, *refusal);
+        return false;
+    }
+    long long value = r.enteredValue;
+    if (!r.pointsInput && r.add)
+        value = conversionChipValue(value, s.rewardunit, s.pointsperunit);
+    const BookingCard &card = r.card;
+    const devices::ChipBookingValues record{r.add,         card.cardNumber, card.balance,
+                                            card.balance + (r.add ? value : -value),
+                                            s.ProjectCode, value,           card.cardType == protocol::kGiftCard,
+                                            0};
+    if (transmitted(*ports.chip, devices::chipWriteCommand(devices::chipBookingRecord(record)))
+        != devices::kStatusSuccess) {
+        showRefusal(screen, chipWriteError(r.language));
+        return false;
+    }
+    return true;
+}
+
+protocol::Timestamp timestampOf(const QDateTime &moment)
+{
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
+}
+
+} // namespace
+
+ConversionEnd convertGiftCard(const BookingRequest &r, const terminal::TerminalSettings &s, ConversionScreen &screen,
+                              const ConversionPorts &ports)
+{
+    if (!screen.askYesNo(conversionQuestion(r.language)))
+        return ConversionEnd::NotAsked;
+
+    const std::string block = conversionBlock(conversionFields(r, s));
+    const std::string request = std::string(kBookingPath)
+        + protocol::bookingStampedBlock(*ports.scrambler, timestampOf(ports.clock->localNow()), block);
+
+    if (chipStepsApply(s, r.card) && !chipTakesConversion(r, s, screen, ports))
+        return ConversionEnd::ChipRefused;
+
+    std::string reply;
+    try {
+        reply = ports.transport->post(request);
+    } catch (const protocol::ServiceError &error) {
+        // Nothing is resent: the conversion button is gone until the card is looked up again,
+        // which shows whether the card was converted.
+        const bool notSent = error.kind() == protocol::ServiceError::Kind::NotSent;
+        protocol::Trace(std::string(notSent ? "Conversion not sent: " : "Conversion outcome unknown: ")
+                        + error.what());
+        screen.resetAfterConversion();
+        showRefusal(screen, (notSent ? bookingtexts::kNotSent : bookingtexts::kOutcomeUnknown).pick(r.language));
+        playDialog();
+        return notSent ? ConversionEnd::NotSent : ConversionEnd::OutcomeUnknown;
+    }
+
+    const ConversionReply read = readConversionReply(reply);
+    if (read.kind == ConversionReply::Kind::Error) {
+        showRefusal(screen, QStringLiteral("Error ") + QString::fromStdString(read.errorText));
+        playDialog();
+    }
+    screen.resetAfterConversion();
+    if (read.kind == ConversionReply::Kind::Success) {
+        screen.lookupAgain(r.card.cardNumber);
+        return ConversionEnd::Converted;
+    }
+    return read.kind == ConversionReply::Kind::Error ? ConversionEnd::Refused : ConversionEnd::Other;
+}
+
+} // namespace transactions::cards
