@@ -1,20 +1,52 @@
 #include "ReaderOptions.h"
 
 #include <TDTMessager.h>
+#include <program/CommandLine.h>
 
-#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace reader {
+namespace {
+
+// Standard output or error of the shared command line, kept as text.
+class CapturedText {
+public:
+    CapturedText() : m_file(open_memstream(&m_buffer, &m_size)) {}
+    ~CapturedText()
+    {
+        if (m_file)
+            std::fclose(m_file);
+        std::free(m_buffer);
+    }
+    CapturedText(const CapturedText &) = delete;
+    CapturedText &operator=(const CapturedText &) = delete;
+
+    std::FILE *file() const { return m_file; }
+    QString text()
+    {
+        std::fflush(m_file);
+        return QString::fromLocal8Bit(m_buffer, static_cast<qsizetype>(m_size));
+    }
+
+private:
+    char *m_buffer = nullptr;
+    std::size_t m_size = 0;
+    std::FILE *m_file;
+};
+
+} // namespace
 
 ReaderOptions parseReaderOptions(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Reads barcodes and QR codes from a camera and hands them to the terminal."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    framework::program::CommandLine commandLine(
+        {QStringLiteral("lensreader"),
+         QStringLiteral("Reads barcodes and QR codes from a camera and hands them to the terminal."),
+         {kExitOk, kExitUsage, kExitFramesMissing, kExitMessengerBusy},
+         true});
     const QCommandLineOption frames(QStringLiteral("frames"),
                                     QStringLiteral("Take the frames from a video file or a folder of images "
                                                    "instead of the camera."),
@@ -22,34 +54,21 @@ ReaderOptions parseReaderOptions(const QStringList &arguments)
     const QCommandLineOption name(QStringLiteral("messenger-name"),
                                   QStringLiteral("Listen for the terminal under this name (default: Scanner)."),
                                   QStringLiteral("name"), QString::fromUtf16(messenger::kReaderName));
-    parser.addOption(frames);
-    parser.addOption(name);
+    commandLine.addOption(frames);
+    commandLine.addOption(name);
 
-    // Read before any application object exists, which would name the program.
-    const QString helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("lensreader"));
     ReaderOptions options;
-    if (!parser.parse(arguments)) {
-        options.exitCode = kExitUsage;
-        options.error = parser.errorText() + QLatin1Char('\n') + helpText;
+    CapturedText output;
+    CapturedText error;
+    commandLine.setOutput(output.file(), error.file());
+    options.exitCode = commandLine.read(arguments);
+    options.output = output.text();
+    options.error = error.text();
+    if (options.exitCode)
         return options;
-    }
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-        options.exitCode = kExitOk;
-        options.output = helpText;
-        return options;
-    }
-    if (parser.isSet(version)) {
-        options.exitCode = kExitOk;
-        options.output = QStringLiteral("lensreader %1\n").arg(QStringLiteral(STAMPWISE_VERSION));
-        return options;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        options.exitCode = kExitUsage;
-        options.error = QStringLiteral("Unexpected argument: %1\n").arg(parser.positionalArguments().first());
-        return options;
-    }
-    options.frames = parser.value(frames);
-    options.messengerName = parser.value(name);
+
+    options.frames = commandLine.value(frames);
+    options.messengerName = commandLine.value(name);
     // The name becomes a socket file in the user's private folder: a plain file name only.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9._-]+$"));
     if (!plainName.match(options.messengerName).hasMatch() || options.messengerName.startsWith(QLatin1Char('.'))) {
@@ -57,7 +76,7 @@ ReaderOptions parseReaderOptions(const QStringList &arguments)
         options.error = QStringLiteral("--messenger-name needs a name of letters, digits, '.', '-' and '_'\n");
         return options;
     }
-    if (parser.isSet(frames) && !QFileInfo::exists(options.frames)) {
+    if (!options.frames.isEmpty() && !QFileInfo::exists(options.frames)) {
         options.exitCode = kExitFramesMissing;
         options.error = QStringLiteral("%1 does not exist\n").arg(options.frames);
     }

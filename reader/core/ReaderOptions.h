@@ -1,5 +1,7 @@
 #pragma once
 
+#include <program/ExitCodes.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -7,11 +9,12 @@
 
 namespace reader {
 
-// Exit codes of lensreader.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitUsage = 2;          // an unknown option or a missing value
-inline constexpr int kExitFramesMissing = 3;  // --frames names nothing that exists
-inline constexpr int kExitMessengerBusy = 4;  // another reader listens under the name, or no private folder
+// Exit codes of lensreader, from the programs' common table.
+inline constexpr int kExitOk = program::kExitOk;
+inline constexpr int kExitUsage = program::kExitUsage;                 // an unknown option or a missing value
+inline constexpr int kExitFramesMissing = program::kExitConfiguration; // --frames names nothing that exists
+inline constexpr int kExitMessengerBusy = program::kExitUnavailable;   // another reader listens under the name,
+                                                                       // or no private folder
 
 struct ReaderOptions {
     QString frames;        // video file or folder of images in place of the camera; empty: the camera

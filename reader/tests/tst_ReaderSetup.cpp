@@ -64,7 +64,7 @@ void tst_ReaderSetup::commandLine_data()
     QTest::newRow("version") << QStringList{u"--version"_s} << 0 << u"lensreader " STAMPWISE_VERSION "\n"_s;
     QTest::newRow("unknown option") << QStringList{u"--camera"_s} << 2 << u"Unknown option 'camera'"_s;
     QTest::newRow("value missing") << QStringList{u"--frames"_s} << 2 << u"Missing value after '--frames'"_s;
-    QTest::newRow("stray argument") << QStringList{u"strtCam"_s} << 2 << u"Unexpected argument: strtCam"_s;
+    QTest::newRow("stray argument") << QStringList{u"strtCam"_s} << 2 << u"unexpected argument: strtCam"_s;
     QTest::newRow("empty name") << QStringList{u"--messenger-name="_s} << 2 << u"--messenger-name needs a name"_s;
     QTest::newRow("name with a path") << QStringList{u"--messenger-name"_s, u"../Scanner"_s} << 2
                                       << u"--messenger-name needs a name"_s;
