@@ -183,6 +183,7 @@ source "$WALK_DIR/demo-dialogs.sh"
 source "$WALK_DIR/demo-printing.sh"
 source "$WALK_DIR/demo-partners.sh"
 source "$WALK_DIR/demo-gift.sh"
+source "$WALK_DIR/demo-camera.sh"
 
 : >"$DEMO_DIR/stampwise.log"
 walk_language english 1
@@ -192,6 +193,7 @@ walk_login login
 walk_visits visits
 walk_dialogs dialogs
 walk_gift gift
+walk_camera camera
 chip_walk chip
 walk_setup setup
 walk_printing printing

@@ -44,8 +44,13 @@ void TfrmMain::startCameraReader()
     m_btnKillCam->setAutoRaise(true);
     m_btnKillCam->setFocusPolicy(Qt::NoFocus);
     m_btnKillCam->adjustSize();
-    m_btnKillCam->move(kKillButtonLeft, (m_bar->height() - m_btnKillCam->height()) / 2);
+    // At the left edge of the bar, right of the bar's glyph while that shows.
+    const auto *glyph = m_bar->findChild<QWidget *>(QStringLiteral("imgGlyph"));
+    const int left = glyph && glyph->isVisible() ? glyph->geometry().right() + kKillButtonLeft : kKillButtonLeft;
+    m_btnKillCam->move(left, (m_bar->height() - m_btnKillCam->height()) / 2);
     m_btnKillCam->show();
+    m_btnKillCam->raise();
+    fitBar();
     connect(m_btnKillCam, &QToolButton::clicked, m_camera, &messenger::CameraReaderControl::killReaders);
     // The chip reader's button has nothing to set up while the camera reads the cards.
     if (m_btnReader)

@@ -201,7 +201,7 @@ int TfrmMain::barButtonsLeft() const
 {
     int left = m_bar->width();
     for (const QToolButton *button : m_bar->findChildren<QToolButton *>())
-        if (button != m_btnImage && button->isVisibleTo(m_bar))
+        if (button != m_btnImage && button != m_btnKillCam && button->isVisibleTo(m_bar))
             left = std::min(left, button->x());
     return left;
 }
@@ -217,7 +217,10 @@ void TfrmMain::fitBar()
         buttonsLeft = m_btnImage->x();
     }
     const auto *glyph = m_bar->findChild<QLabel *>(QStringLiteral("imgGlyph"));
-    const int titleLeft = glyph && glyph->isVisibleTo(m_bar) ? glyph->geometry().right() + kBarMargin : kBarMargin;
+    int titleLeft = glyph && glyph->isVisibleTo(m_bar) ? glyph->geometry().right() + kBarMargin : kBarMargin;
+    // In camera mode the title follows the "Kill camera..." button.
+    if (m_btnKillCam && m_btnKillCam->isVisibleTo(m_bar))
+        titleLeft = m_btnKillCam->geometry().right() + kBarMargin;
 
     const QFontMetrics metrics(m_lblClock->font());
     const auto width = [&metrics](const QString &text) { return metrics.horizontalAdvance(text); };

@@ -98,9 +98,13 @@ void CameraReaderWindowTest::aDecodedCodeIsLookedUpOnceWithinThePause()
     start();
     auto *kill = m_window->findChild<QToolButton *>(QStringLiteral("btnKillCam"));
     QVERIFY(kill && kill->isVisible());
-    QCOMPARE(kill->x(), 4);
+    auto *glyph = m_window->findChild<QWidget *>(QStringLiteral("imgGlyph"));
+    QCOMPARE(kill->x(), glyph && glyph->isVisible() ? glyph->geometry().right() + 4 : 4);
     QCOMPARE(kill->text(), QStringLiteral("Kill camera..."));
     QVERIFY(!framework::testing::shownNamed(m_window.get(), "btnReader"));
+    // The title follows the button, whole: the button on the left is none of the bar's own.
+    QCOMPARE(text("lblTitle"), QStringLiteral("Demo Shop"));
+    QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("lblTitle"))->x() > kill->geometry().right());
 
     // The reader's text is the key buffer, carried out at once: the card's customer shows and the
     // reader hides for the work.
