@@ -17,6 +17,8 @@
 #include <TestSupport.h>
 #include <frame/MainWindow.h>
 
+#include "EventLoopWait.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,20 +28,8 @@
 
 namespace {
 
-constexpr int kWaitLimitMs = 20000;
+using bench::waitFor;
 
-template <typename Done>
-bool waitFor(Done done)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > kWaitLimitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 // The reader's side in this process: the messenger answering the terminal's commands, and the
 // frame loop whose reads go to the terminal. Its clock is moved past each pause by the bench.

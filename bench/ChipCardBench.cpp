@@ -11,6 +11,8 @@
 #include <TestSupport.h>
 #include <frame/MainWindow.h>
 
+#include "EventLoopWait.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,22 +27,9 @@
 
 namespace {
 
-constexpr char kRigPort[] = "35993";
-constexpr int kWaitLimitMs = 20000;
+using bench::waitFor;
 
-// Runs the event loop until `done` holds; false after the wait limit.
-template <typename Done>
-bool waitFor(Done done)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > kWaitLimitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+constexpr char kRigPort[] = "35993";
 
 void BM_ChipCardToCustomerView(benchmark::State &state)
 {
