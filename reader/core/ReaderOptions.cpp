@@ -28,6 +28,8 @@ public:
     std::FILE *file() const { return m_file; }
     QString text()
     {
+        if (!m_file)
+            return {};
         std::fflush(m_file);
         return QString::fromLocal8Bit(m_buffer, static_cast<qsizetype>(m_size));
     }
@@ -60,7 +62,8 @@ ReaderOptions parseReaderOptions(const QStringList &arguments)
     ReaderOptions options;
     CapturedText output;
     CapturedText error;
-    commandLine.setOutput(output.file(), error.file());
+    // Without memory for the texts they go straight to the terminal.
+    commandLine.setOutput(output.file() ? output.file() : stdout, error.file() ? error.file() : stderr);
     options.exitCode = commandLine.read(arguments);
     options.output = output.text();
     options.error = error.text();
