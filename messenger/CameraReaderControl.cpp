@@ -3,10 +3,22 @@
 #include "ReaderLauncher.h"
 #include "TCam.h"
 
+#include <LanguageTexts.h>
 #include <ProcessTerminator.h>
 #include <Trace.h>
 
 namespace messenger {
+namespace {
+
+constexpr terminal::LanguageTexts kNotStarted{
+    {u"De camerascanner kon niet worden gestart", u"The camera reader could not be started"}};
+
+} // namespace
+
+QString CameraReaderControl::notStartedStatus(int language)
+{
+    return kNotStarted.pick(language);
+}
 
 CameraReaderControl::CameraReaderControl(std::unique_ptr<ReaderLauncher> launcher, QObject *parent,
                                          QString readerName)
@@ -41,6 +53,10 @@ void CameraReaderControl::show()
     if (!m_cam) {
         m_cam = std::make_unique<TCam>(*m_launcher, nullptr, m_readerName);
         connect(m_cam.get(), &TCam::textReceived, this, &CameraReaderControl::codeReceived);
+        connect(m_cam.get(), &TCam::launchFailed, this, &CameraReaderControl::readerNotStarted);
+        // The controller's own start ran before anyone could hear of its failure.
+        if (m_cam->lastLaunchFailed())
+            emit readerNotStarted();
         return;
     }
     m_cam->show();

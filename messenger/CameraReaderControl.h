@@ -52,8 +52,12 @@ public:
     bool lookupPaused() const { return m_lookupPause.isActive(); }
     TCam *cam() const { return m_cam.get(); }
 
+    // The status line's text when the reader's program could not be started.
+    static QString notStartedStatus(int language);
+
 signals:
     void codeReceived(const QString &text);
+    void readerNotStarted();
 
 private:
     void watch();

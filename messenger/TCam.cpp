@@ -73,6 +73,13 @@ void TCam::StartReader()
     }
     m_started = false;
     m_readerPid = m_launcher.launch();
+    m_lastLaunchFailed = m_readerPid == 0;
+    if (m_lastLaunchFailed) {
+        if (m_startTimer)
+            m_startTimer->stop();
+        emit launchFailed();
+        return;
+    }
     if (!m_startTimer) {
         m_startTimer = new QTimer(this);
         m_startTimer->setInterval(kStartRetryMs);

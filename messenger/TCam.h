@@ -42,11 +42,15 @@ public:
     void StartReader();
 
     bool started() const { return m_started; }
+    // True when the last start of the reader's program failed.
+    bool lastLaunchFailed() const { return m_lastLaunchFailed; }
     TDTMessager &messager() { return m_messager; }
 
 signals:
     // A decoded barcode or QR text from the reader ("startOk" never comes here).
     void textReceived(const QString &text);
+    // The reader's program could not be started; nothing is retried until the next show.
+    void launchFailed();
 
 private:
     bool readerPresent();
@@ -59,6 +63,7 @@ private:
     QTimer *m_startTimer = nullptr;
     pid_t m_readerPid = 0;
     bool m_started = false;
+    bool m_lastLaunchFailed = false;
 };
 
 } // namespace messenger

@@ -6,6 +6,7 @@
 #include <CameraReaderControl.h>
 #include <ReaderLauncher.h>
 #include <ScanDispatch.h>
+#include <Trace.h>
 
 #include <frame/TPWindowBar.h>
 
@@ -37,6 +38,10 @@ void TfrmMain::startCameraReader()
     connect(this, &TfrmMain::resetButtonPressed, m_camera, &messenger::CameraReaderControl::show);
     connect(this, &TfrmMain::cancelled, m_camera, &messenger::CameraReaderControl::hide);
     connect(this, &TfrmMain::programEnding, m_camera, &messenger::CameraReaderControl::end);
+    connect(m_camera, &messenger::CameraReaderControl::readerNotStarted, this, [this] {
+        protocol::Trace("Camera reader not started");
+        setStatus(messenger::CameraReaderControl::notStartedStatus(m_settings.LanguageId), StatusColour::Red);
+    });
 
     m_btnKillCam = new QToolButton(m_bar);
     m_btnKillCam->setObjectName(QStringLiteral("btnKillCam"));

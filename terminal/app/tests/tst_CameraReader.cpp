@@ -40,9 +40,10 @@ private Q_SLOTS:
 
     void aDecodedCodeIsLookedUpOnceWithinThePause();
     void killedOrEndedReadersComeBack();
+    void aReaderThatCannotStartSaysSo();
 
 private:
-    void start();
+    void start(bool launchable = true);
     QStringList commands() const { return m_launcher->reader ? m_launcher->reader->commands : QStringList(); }
     void send(const QString &text) { m_launcher->reader->messager.reply(text); }
     int lookups() const { return m_relay->forwardedContaining("/Card/Card4.dll/"); }
@@ -75,22 +76,25 @@ void CameraReaderWindowTest::cleanup()
     m_folder.reset();
 }
 
-void CameraReaderWindowTest::start()
+void CameraReaderWindowTest::start(bool launchable)
 {
     const QString name = m_readerName;
     m_window = terminal::testing::startStation(
         *m_folder, *m_central, m_relay.get(), "220100", "SHOP00001",
         std::make_shared<ManualClock>(QDateTime::currentDateTime()), "[Input]\r\nCamScanner=1\r\n",
-        [this, name](terminal::MainWindowEnvironment &env) {
+        [this, name, launchable](terminal::MainWindowEnvironment &env) {
             env.cameraReaderName = name;
-            env.readerLauncher = [this, name] {
+            env.readerLauncher = [this, name, launchable] {
                 auto launcher = std::make_unique<InProcessLauncher>(name);
+                if (!launchable)
+                    launcher->reportedPid = 0; // the program file is missing
                 m_launcher = launcher.get();
                 return std::unique_ptr<messenger::ReaderLauncher>(std::move(launcher));
             };
         });
     // Told to start until it answers.
-    QTRY_VERIFY(commands().contains(QStringLiteral("strtCam")));
+    if (launchable)
+        QTRY_VERIFY(commands().contains(QStringLiteral("strtCam")));
 }
 
 void CameraReaderWindowTest::aDecodedCodeIsLookedUpOnceWithinThePause()
@@ -147,6 +151,18 @@ void CameraReaderWindowTest::killedOrEndedReadersComeBack()
     // A reader that ends by itself comes back while the window is up without a customer.
     m_launcher->crash();
     QTRY_COMPARE(m_launcher->launches, 3);
+}
+
+void CameraReaderWindowTest::aReaderThatCannotStartSaysSo()
+{
+    start(false);
+    QCOMPARE(text("lblStatus"), QStringLiteral("The camera reader could not be started"));
+    QTest::qWait(250); // no retries meanwhile
+    QCOMPARE(m_launcher->launches, 1);
+    m_launcher->reportedPid = getpid();
+    m_window->cameraReader()->show(); // the next show tries again
+    QCOMPARE(m_launcher->launches, 2);
+    QTRY_VERIFY(commands().contains(QStringLiteral("strtCam")));
 }
 
 QTEST_MAIN(CameraReaderWindowTest)
