@@ -35,7 +35,7 @@ QString escapeValue(const QString &text)
     return out;
 }
 
-// One argument of an Exec line: quoted, with the characters the specification reserves inside
+// One argument of an Exec line: quoted, with the characters desktop entries reserve inside
 // quotes escaped, and '%' doubled (field codes).
 QString execArgument(const QString &argument)
 {
