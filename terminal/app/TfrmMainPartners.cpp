@@ -9,8 +9,7 @@
 #include <LookupTexts.h>
 #include <VehiclePanel.h>
 
-#include <DepositCode.h>
-#include <DepositService.h>
+#include <PartnerServices.h>
 #include <KolibriRules.h>
 #include <ProductScan.h>
 #include <ProductScanFlow.h>
@@ -22,11 +21,7 @@
 #include <TfrmKeyPad.h>
 #include <TfrmTransact.h>
 
-#include <ReplyList.h>
-#include <ServiceClient.h>
-#include <TokenForms.h>
 #include <Trace.h>
-#include <calls/ServiceCallWait.h>
 #include <dialogs/ShowVeiled.h>
 #include <dialogs/TPDialog.h>
 #include <dialogs/TfrmNewItem.h>
@@ -82,13 +77,9 @@ public:
 
 private:
     bool transactionScreenReady() const;
-    std::string post(std::string_view path, const std::string &token, long connectTimeoutMs) const;
 
     TfrmMain &m_w;
-    std::string m_serviceHost;
-    protocol::ClientOptions m_client;
-    protocol::Scrambler m_scrambler;
-    std::optional<partners::DepositService> m_deposit;
+    partners::PartnerServices m_services;
     std::variant<partners::ProfXEndpoint, QString> m_endpoint;
     partners::TProfXReceiver *m_receiver = nullptr;
     partners::ScanProductPanel *m_scanPanel = nullptr;
@@ -100,50 +91,24 @@ private:
 
 MainWindowPartners::MainWindowPartners(TfrmMain &window, const StartupOutcome &outcome)
     : m_w(window),
-      m_serviceHost(outcome.deployment->serviceHost),
-      m_client(outcome.client),
-      m_scrambler(outcome.deployment->scrambler),
+      m_services(*outcome.deployment, outcome.client, window.m_settings.serviceTimeouts.lookupMs),
       m_endpoint(partners::profXEndpointOf(outcome.deployment->file))
 {
-    if (auto account = partners::depositAccountOf(outcome.deployment->file)) {
-        protocol::ClientOptions client = protocol::clientOptionsFor(*outcome.deployment);
-        client.timeoutMs = m_w.m_settings.serviceTimeouts.lookupMs;
-        m_deposit.emplace(std::move(*account), client,
-                          [](const std::string &url, const protocol::ClientOptions &options) {
-                              return framework::waitForServiceCall([&] { return protocol::ServiceGet(url, options); });
-                          });
-    }
 }
 
 // ------------------------------------------------------------------ deposit machine
 
 void MainWindowPartners::syncDepositCard(CardLookupRequest &request)
 {
-    // A hand lookup brings the deposit code as the card number; a reader brings it as the card
-    // code of an unknown number. Either way the card looked up is the number inside the code.
-    const bool fromCardCode = request.cardNumber == kUnknownCardNumber && request.cardCode != protocol::kNoCardCode;
-    const QString given = QString::fromStdString(fromCardCode ? request.cardCode : request.cardNumber);
-    QString reply = QStringLiteral("error");
-    QString kept = partners::cutDepositCode(given);
-    if (m_deposit) {
-        reply = m_deposit->SyncDepositCard(given);
-        kept = m_deposit->currentCode();
-    } else {
-        protocol::Trace("Deposit service: Deployment.ini has no [Deposit] Host, User and Password");
-    }
-    const bool synced = partners::depositReplyOk(reply);
-    m_w.setStatus(synced ? QStringLiteral("Tomra sync succes") : QStringLiteral("Tomra sync failed"),
-                  synced ? TfrmMain::StatusColour::Navy : TfrmMain::StatusColour::Red);
-    request.cardNumber = partners::depositCardNumber(kept).toStdString();
-    if (fromCardCode)
-        request.cardCode = std::string(protocol::kNoCardCode);
+    const partners::DepositSync sync = m_services.syncDepositCard(request.cardNumber, request.cardCode);
+    m_w.setStatus(sync.status, sync.synced ? TfrmMain::StatusColour::Navy : TfrmMain::StatusColour::Red);
+    request.cardNumber = sync.cardNumber;
+    request.cardCode = sync.cardCode;
 }
 
 QString MainWindowPartners::deductDepositPoints(int points)
 {
-    if (!m_deposit)
-        return QStringLiteral("error");
-    return m_deposit->DeductDepositPoints(points);
+    return m_services.deductDepositPoints(points);
 }
 
 // ------------------------------------------------------------------ messaging programme
@@ -270,30 +235,13 @@ void MainWindowPartners::showWaitingScreen()
 
 // ------------------------------------------------------------------ vehicle data
 
-std::string MainWindowPartners::post(std::string_view path, const std::string &token, long connectTimeoutMs) const
-{
-    protocol::ClientOptions options = m_client;
-    options.connectTimeoutMs = connectTimeoutMs;
-    options.timeoutMs = m_w.m_settings.serviceTimeouts.lookupMs;
-    const std::string url = protocol::serviceUrl(m_serviceHost, std::string(path) + token);
-    return framework::waitForServiceCall([&] { return protocol::ServicePost(url, {}, options); });
-}
-
 void MainWindowPartners::vehicleQuery()
 {
     if (!m_w.m_flow)
         return;
     const QString plate = textOf(m_w.m_pnlCustomer, "edtExtra1");
-    const std::string block = partners::vehicleRequestBlock(m_w.m_settings.ProjectCode, m_w.m_flow->card().CustomerId,
-                                                            partners::vehiclePlate(plate));
-    const auto query = [this, token = protocol::bareBlock(m_scrambler, block)]() -> std::optional<std::string> {
-        try {
-            const std::string reply = post(partners::kVehiclePath, token, protocol::ClientOptions{}.connectTimeoutMs);
-            return m_scrambler.Unscramble(protocol::trimmed(reply));
-        } catch (const std::exception &e) {
-            protocol::Trace(std::string("Vehicle service failed: ") + e.what());
-            return std::nullopt;
-        }
+    const auto query = [this, customerId = m_w.m_flow->card().CustomerId, plate = partners::vehiclePlate(plate)] {
+        return m_services.queryVehicle(m_w.m_settings.ProjectCode, customerId, plate);
     };
     partners::TfrmAutomotive dialog(plate, query, &m_w);
     if (framework::ShowVeiled(&dialog) != framework::mrOk) {
@@ -352,11 +300,9 @@ void MainWindowPartners::productScanned(const QString &code)
     partners::ProductScanPorts ports;
     ports.fetch = [this](const QString &scanned) {
         const TerminalSettings &settings = m_w.m_settings;
-        const std::string block =
-            partners::productRequestBlock(settings.ProjectCode, settings.ID_PRICELIST, scanned.toStdString());
         m_w.showLoading();
         const std::string reply =
-            post(partners::kProductPath, protocol::bareBlock(m_scrambler, block), partners::kProductConnectTimeoutMs);
+            m_services.fetchProduct(settings.ProjectCode, settings.ID_PRICELIST, scanned.toStdString());
         m_w.hideLoading();
         return reply;
     };
