@@ -1,5 +1,7 @@
 #include "DepositMachineService.h"
 
+#include "Base64.h"
+
 #include "DemoDataPartners.h"
 #include "HandlerSupport.h"
 
@@ -19,29 +21,11 @@ constexpr std::string_view kSyncPath = "/webservices/ssl/tomra.dll/getBalanceAnd
 constexpr std::string_view kDeductPath = "/webservices/ssl/tomra.dll/deductpoints";
 constexpr int kMaxPoints = 10000000;
 
-std::string base64(std::string_view bytes)
-{
-    std::vector<unsigned char> out(4 * ((bytes.size() + 2) / 3) + 1);
-    const int length = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char *>(bytes.data()),
-                                       int(bytes.size()));
-    return std::string(reinterpret_cast<const char *>(out.data()), std::size_t(length));
-}
-
 // The value of a query parameter, URL-decoded; empty when missing.
 std::string parameter(std::string_view target, std::string_view name)
 {
-    std::string_view query = queryOf(target);
-    while (!query.empty()) {
-        const std::size_t amp = query.find('&');
-        const std::string_view pair = query.substr(0, amp);
-        const std::size_t eq = pair.find('=');
-        if (pair.substr(0, eq) == name)
-            return eq == std::string_view::npos ? std::string() : protocol::formUrlDecode(pair.substr(eq + 1));
-        if (amp == std::string_view::npos)
-            break;
-        query.remove_prefix(amp + 1);
-    }
-    return {};
+    const auto value = queryValue(target, name);
+    return value ? protocol::formUrlDecode(*value) : std::string();
 }
 
 } // namespace
@@ -56,7 +40,7 @@ std::optional<DepositAccount> depositAccountOf(const protocol::IniFile &deployme
 }
 
 DepositMachineService::DepositMachineService(DepositAccount account)
-    : m_expectedAuthorization("Basic " + base64(account.user + ":" + account.password))
+    : m_expectedAuthorization("Basic " + encodeBase64(account.user + ":" + account.password))
 {
     for (const DemoDepositCard &card : demoDepositCards())
         m_points.emplace(std::string(card.code), card.points);

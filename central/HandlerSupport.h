@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,22 @@ inline std::string_view queryOf(std::string_view target)
 {
     const std::size_t mark = target.find('?');
     return mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+}
+
+// The value of `name` in the request's query, as sent (the terminal sends scrambled hex or digits).
+inline std::optional<std::string_view> queryValue(std::string_view target, std::string_view name)
+{
+    std::string_view query = queryOf(target);
+    while (!query.empty()) {
+        const std::size_t end = query.find('&');
+        const std::string_view pair = query.substr(0, end);
+        if (pair.size() > name.size() && pair.substr(0, name.size()) == name && pair[name.size()] == '=')
+            return pair.substr(name.size() + 1);
+        if (end == std::string_view::npos)
+            break;
+        query.remove_prefix(end + 1);
+    }
+    return std::nullopt;
 }
 
 // The value of the leading "id=" parameter, up to the next '&'.

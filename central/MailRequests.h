@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base64.h"
+
 // The mail service's requests, read without I/O: the template mail (scrambled header names and
 // values, a Base64 body) and the app-data query (a card barcode scrambled three times).
 #include <Scrambler.h>
@@ -50,9 +52,5 @@ bool isPlainAddress(std::string_view address);
 // The message as it goes to the SMTP relay: headers (names and subject RFC 2047 encoded), the
 // HTML body in Base64 lines.
 std::string smtpMessage(const OutgoingMail &mail, std::string_view date, std::string_view messageId);
-
-// Base64 through OpenSSL; decoding refuses anything that is not Base64.
-std::optional<std::string> decodeBase64(std::string_view text);
-std::string encodeBase64(std::string_view bytes);
 
 } // namespace central

@@ -3,6 +3,7 @@
 #include "Handlers.h"
 
 #include "HandlerSupport.h"
+#include "Base64.h"
 #include "Store.h"
 
 #include <Checksums.h>
@@ -13,22 +14,6 @@ namespace central {
 namespace {
 
 constexpr long long kTerminalOffset = 100'000'000;
-
-// The value of `name` in the request's query, as sent (the terminal sends scrambled hex or digits).
-std::optional<std::string_view> queryValue(std::string_view target, std::string_view name)
-{
-    std::string_view query = queryOf(target);
-    while (!query.empty()) {
-        const std::size_t end = query.find('&');
-        const std::string_view pair = query.substr(0, end);
-        if (pair.size() > name.size() && pair.substr(0, name.size()) == name && pair[name.size()] == '=')
-            return pair.substr(name.size() + 1);
-        if (end == std::string_view::npos)
-            break;
-        query.remove_prefix(end + 1);
-    }
-    return std::nullopt;
-}
 
 std::optional<long long> numberOf(std::string_view text)
 {
@@ -41,26 +26,6 @@ std::optional<long long> numberOf(std::string_view text)
         if (text[i] < '0' || text[i] > '9')
             return std::nullopt;
     return std::stoll(std::string(text));
-}
-
-std::string base64(std::string_view bytes)
-{
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t left = bytes.size() - i;
-        unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
-        if (left > 1)
-            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        if (left > 2)
-            n |= static_cast<unsigned char>(bytes[i + 2]);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += left > 1 ? kAlphabet[(n >> 6) & 63] : '=';
-        out += left > 2 ? kAlphabet[n & 63] : '=';
-    }
-    return out;
 }
 
 // Voucher codes are hexadecimal; anything else never reaches the list.
@@ -90,7 +55,7 @@ Reply CentralService::voucherList(std::string_view target) const
     return guarded("<ERROR>service</ERROR>", [&] {
         std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VOUCHERS>";
         for (const VoucherRecord &v : m_pool.acquire()->vouchersOf(projectCode))
-            body += "<VOUCHER><HTML>" + base64(v.page) + "</HTML><BARCODE>" + xmlSafe(v.code) + "</BARCODE></VOUCHER>";
+            body += "<VOUCHER><HTML>" + encodeBase64(v.page) + "</HTML><BARCODE>" + xmlSafe(v.code) + "</BARCODE></VOUCHER>";
         body += "</VOUCHERS>\r\n";
         return xml(std::move(body));
     });

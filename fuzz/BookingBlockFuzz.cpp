@@ -1,4 +1,4 @@
-// The booking block and the settings block in plain text. Each is also stamped and scrambled the
+// The booking block, the gift card conversion block and the settings block in plain text. Each is also stamped and scrambled the
 // way the terminal sends it and must then read back exactly as the plain reading says.
 #include "FuzzSupport.h"
 
@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto plain = central::parseBookingBlock(block);
     if (plain)
         fuzz::require(plain->cardNumber > 0, "a booking is for a card");
+    // A gift card conversion's shorter block.
+    if (const auto conversion = central::parseConversionBlock(block))
+        fuzz::require(conversion->cardNumber > 0, "a conversion is for a card");
     for (std::size_t cut = 0; cut <= block.size() && cut < 40; cut += 6)
         (void)central::paddedNumber(block.substr(cut, 12));
 
