@@ -1,7 +1,7 @@
 # The partners in the demo walk: a terminal of the demo shop with the till's receiver on
 # ([External] ProfX=1) waits for the till, gets an amount over UDP on loopback and books it on the
 # next card; the demo garage (project 220110, station GARAGE001) fetches the vehicle data of its
-# customer's licence plate. Sourced by scripts/demo-walk.sh, which provides DEMO_DIR, shot,
+# customer's licence plate; the car credit station (130128) books a scanned product. Sourced by scripts/demo-walk.sh, which provides DEMO_DIR, shot,
 # start_terminal, stop_terminal and present_card. Call it while no other terminal runs:
 #   source "$WALK_DIR/demo-partners.sh"; walk_partners partners
 
@@ -58,5 +58,23 @@ walk_partners() {
   xdotool mousemove "${PARTNERS_VEHICLE_BUTTON_X:-508}" "${PARTNERS_VEHICLE_BUTTON_Y:-450}" click 1
   sleep 3.5
   shot "$name-05-vehicle-data-fetched"
+  stop_terminal
+
+  # The car credit station (project 130128): after Sanne Koster's card the product scan panel
+  # stands beside her; "Bijboeken" and the product code 1000000001 ("Wasbeurt extra", 15.00 at
+  # 4 %) are confirmed in the product dialog and booked on the card.
+  folder=$DEMO_DIR/terminal-products
+  partner_folder "$folder" 130128 PISTON001 'LanguageId=0\n'
+  start_terminal "$folder"
+  present_card 1301280001 'Demo Car Credit'
+  shot "$name-06-product-scan-panel"
+  xdotool mousemove "${PARTNERS_ADD_BUTTON_X:-708}" "${PARTNERS_ADD_BUTTON_Y:-72}" click 1
+  sleep 0.5
+  xdotool type --delay 50 1000000001
+  sleep 2
+  shot "$name-07-product-dialog"
+  xdotool key Return
+  sleep 2
+  shot "$name-08-product-booked"
   stop_terminal
 }
