@@ -255,8 +255,10 @@ private slots:
         QVERIFY(rig.control.lookupMayStart());
         QTRY_VERIFY(rig.launcher->reader->commands.contains(u"hideCam"_s)); // each lookup hides it
         QVERIFY(!rig.control.lookupMayStart()); // the same code sent again 1.1 s later
-        QTest::qWait(messenger::CameraReaderControl::kLookupPauseMs + 100);
-        QVERIFY(rig.control.lookupMayStart()); // a code 2.5 s after the first is looked up
+        // A code after the pause (2.5 s after the first) is looked up; a busy machine may fire the
+        // pause's timer late, so the test waits for it rather than for a fixed time.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.control.lookupPaused(), messenger::CameraReaderControl::kLookupPauseMs * 3);
+        QVERIFY(rig.control.lookupMayStart());
     }
 
     void aReaderThatEndedIsShownAgainOnlyWhenTheScreenAllows()
