@@ -29,9 +29,12 @@ bool isExpired(const CardRecord &card, std::string_view today)
 }
 
 // Points for a purchase amount: whole reward units times the points per unit. Money projects and
-// gift cards keep the value as it is.
+// gift cards keep the value as it is, except an exact reward on a money project: that is the reward
+// unit itself (a product scan sends the product's price as the value and its credit there).
 long long addedValue(const BookingBlock &block, const CardRecord &card, const BookingPolicy &policy)
 {
+    if (card.cardType != kGiftCard && policy.currencyDisplay && (block.exactReward & 1) != 0 && block.rewardUnit > 0)
+        return block.rewardUnit;
     if (card.cardType != kGiftCard && block.amountInCents && block.serverComputesReward && block.rewardUnit > 0
         && block.pointsPerUnit > 0 && !policy.currencyDisplay)
         return (block.value / block.rewardUnit) * block.pointsPerUnit;

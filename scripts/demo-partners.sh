@@ -62,7 +62,7 @@ walk_partners() {
 
   # The car credit station (project 130128): after Sanne Koster's card the product scan panel
   # stands beside her; "Bijboeken" and the product code 1000000001 ("Wasbeurt extra", 15.00 at
-  # 4 %) are confirmed in the product dialog and booked on the card.
+  # 4 %) are confirmed in the product dialog; the card is credited the 4.00 reward.
   folder=$DEMO_DIR/terminal-products
   partner_folder "$folder" 130128 PISTON001 'LanguageId=0\n'
   start_terminal "$folder"

@@ -107,6 +107,21 @@ BookingBlock terminalComputes(BookingBlock b)
     return b;
 }
 
+// A product scan: the price as the value, the product's credit as the exact reward.
+BookingBlock exactReward(BookingBlock b, long long reward)
+{
+    b.exactReward = 1;
+    b.rewardUnit = reward;
+    return b;
+}
+
+BookingPolicy moneyProject()
+{
+    BookingPolicy p = pointsProject();
+    p.currencyDisplay = true;
+    return p;
+}
+
 CardRecord with(CardRecord c, void (*change)(CardRecord &))
 {
     change(c);
@@ -123,6 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
                  7, 7},
         RuleCase{"money project adds the cents", purchase(1234), loyaltyCard(500),
                  with(pointsProject(), [](BookingPolicy &p) { p.currencyDisplay = true; }), 0, 0, 1234, 1734},
+        RuleCase{"money project credits an exact reward, not the price", exactReward(purchase(1500), 400),
+                 loyaltyCard(2000), moneyProject(), 0, 0, 400, 2400},
+        RuleCase{"exact reward on a points project keeps the points rule", exactReward(purchase(1500), 400),
+                 loyaltyCard(0), pointsProject(), 0, 0, 3, 3},
+        RuleCase{"gift card keeps its load despite an exact reward", exactReward(purchase(2500), 400),
+                 giftCard(0, 0), moneyProject(), 0, 0, 2500, 2500},
+        RuleCase{"redemption with an exact reward subtracts the value", exactReward(redemption(400), 400),
+                 loyaltyCard(2000), moneyProject(), 0, 0, 400, 1600},
         RuleCase{"below one reward unit brings nothing", purchase(99), loyaltyCard(100), pointsProject(), 0, 151, 0, 0},
         RuleCase{"zero value", purchase(0), loyaltyCard(100), pointsProject(), 0, 151, 0, 0},
         RuleCase{"largest value a terminal sends", purchase(999999999), giftCard(0, 0), pointsProject(), 0, 0,

@@ -291,7 +291,9 @@ void PartnersWindowTest::scannedProductIsBooked()
     QCOMPARE(shownTexts[3], QStringLiteral("21 %"));
     QCOMPARE(shownTexts[4], QStringLiteral("Spaartegoed"));
     QCOMPARE(bookings(), 1);
-    QVERIFY(sql(*m_central, "SELECT balance FROM cards WHERE card_number = 130001") != balanceBefore);
+    // The card is credited the product's reward (4 % of 15.00), not its price.
+    QCOMPARE(std::stoll(sql(*m_central, "SELECT balance FROM cards WHERE card_number = 130001")),
+             std::stoll(balanceBefore) + 400);
     QCOMPARE(sql(*m_central, "SELECT value FROM transactions ORDER BY id DESC LIMIT 1"), std::string("1500"));
     // The scan ends: field hidden, hint back.
     QVERIFY(!field->isVisible());
