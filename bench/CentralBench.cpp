@@ -1,10 +1,12 @@
 // The reference service against the floor of the database work it has to do, in one run on this
 // machine: bookings one after another (HTTP on loopback, a new connection per call as the terminal
-// makes them, or one kept-alive connection) and from 16 clients, the WAL after many bookings, and
-// the CPU of a card lookup.
+// makes them, or one kept-alive connection; and the service called without HTTP) and from 16
+// clients, the ceiling a bare loopback round trip leaves, the WAL after many bookings, and the CPU
+// of a card lookup.
 // Each benchmark runs a fixed number of requests and reports its figures as counters.
 #include <CentralServer.h>
 #include <DemoData.h>
+#include <Handlers.h>
 #include <Store.h>
 #include <StorePool.h>
 
@@ -30,6 +32,12 @@
 #include <vector>
 
 #include <ctime>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -272,12 +280,19 @@ void BM_BookingsOneAfterAnother(benchmark::State &state, Connections connections
     double rawSeconds = 0;
     double storeSeconds = 0;
     double serviceSeconds = 0;
+    double inProcessSeconds = 0;
     for (auto _ : state) {
         SeededDatabase rawDatabase;
         RawBooker raw(rawDatabase.path());
         // The service's own database work without HTTP, to tell the two shares apart.
         SeededDatabase storeDatabase;
         central::StorePool store(storeDatabase.path());
+        // The whole service (token, rules, database) called in this thread, without HTTP.
+        SeededDatabase inProcessDatabase;
+        central::StorePool inProcessPool(inProcessDatabase.path());
+        central::ServiceConfig inProcessConfig;
+        inProcessConfig.scrambler = kConstants;
+        const central::CentralService inProcess(inProcessPool, inProcessConfig);
         LocalService service;
         KeptConnection kept;
         const protocol::Timestamp now = protocol::Timestamp::now();
@@ -288,20 +303,26 @@ void BM_BookingsOneAfterAnother(benchmark::State &state, Connections connections
             const std::string url = service.bookingUrl(token);
             bool stored = false;
             bool served = false;
+            bool servedInProcess = false;
             const std::function<void()> turns[] = {
                 [&] { raw.book(100, token); },
                 [&] { store.write([&](central::Store &writer) { stored = writer.book(block, token, now).refusal == 0; }); },
                 [&] { served = connections == Connections::KeptAlive ? kept.book(url) : LocalService::post(url); },
+                [&] {
+                    servedInProcess =
+                        inProcess.booking("/SW2012/Transact/Transact11.dll?" + token).body.rfind("SUCCESS=", 0) == 0;
+                },
             };
-            double *const seconds[] = {&rawSeconds, &storeSeconds, &serviceSeconds};
-            // Each goes first, second and third in turn: a sync right after another one may cost more.
-            for (int k = 0; k < 3; ++k) {
-                const int which = (i + k) % 3;
+            double *const seconds[] = {&rawSeconds, &storeSeconds, &serviceSeconds, &inProcessSeconds};
+            constexpr int kTurns = 4;
+            // Each goes first, second, third and last in turn: a sync right after another one may cost more.
+            for (int k = 0; k < kTurns; ++k) {
+                const int which = (i + k) % kTurns;
                 const auto start = SteadyClock::now();
                 turns[which]();
                 *seconds[which] += secondsSince(start);
             }
-            if (!stored || !served) {
+            if (!stored || !served || !servedInProcess) {
                 state.SkipWithError("booking refused");
                 return;
             }
@@ -325,7 +346,9 @@ void BM_BookingsOneAfterAnother(benchmark::State &state, Connections connections
     state.counters["raw_per_s"] = count / rawSeconds;
     state.counters["store_per_s"] = count / storeSeconds;
     state.counters["service_per_s"] = count / serviceSeconds;
+    state.counters["in_process_per_s"] = count / inProcessSeconds;
     state.counters["ratio"] = rawSeconds / serviceSeconds;
+    state.counters["in_process_ratio"] = rawSeconds / inProcessSeconds;
     state.counters["call_ms"] = callSeconds * 1000;
     if (connections == Connections::KeptAlive)
         state.counters["connections"] = double(connects);
@@ -334,6 +357,101 @@ BENCHMARK_CAPTURE(BM_BookingsOneAfterAnother, new_connection, Connections::NewPe
     ->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BookingsOneAfterAnother, kept_connection, Connections::KeptAlive)
     ->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A bare TCP round trip on loopback between two threads (an 11-byte message echoed back, no
+// HTTP, no service), taken in turns with raw SQLite bookings: the ceiling any service over TCP can
+// reach against the floor on this machine is raw / (raw + round trip), before it parses a request.
+class LoopbackEcho {
+public:
+    LoopbackEcho()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(listener, 1) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        m_echo = std::thread([listener] {
+            const int peer = ::accept(listener, nullptr, nullptr);
+            ::close(listener);
+            noDelay(peer);
+            char buffer[64];
+            ssize_t n = 0;
+            while ((n = ::read(peer, buffer, sizeof buffer)) > 0)
+                if (::write(peer, buffer, std::size_t(n)) != n)
+                    break;
+            ::close(peer);
+        });
+        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot connect on 127.0.0.1");
+        noDelay(m_socket);
+    }
+    ~LoopbackEcho()
+    {
+        ::shutdown(m_socket, SHUT_RDWR);
+        ::close(m_socket);
+        m_echo.join();
+    }
+    LoopbackEcho(const LoopbackEcho &) = delete;
+    LoopbackEcho &operator=(const LoopbackEcho &) = delete;
+
+    bool roundTrip()
+    {
+        static constexpr char kMessage[] = "hello world";
+        char buffer[sizeof kMessage];
+        std::size_t received = 0;
+        if (::write(m_socket, kMessage, sizeof kMessage - 1) != ssize_t(sizeof kMessage - 1))
+            return false;
+        while (received < sizeof kMessage - 1) {
+            const ssize_t n = ::read(m_socket, buffer + received, sizeof kMessage - 1 - received);
+            if (n <= 0)
+                return false;
+            received += std::size_t(n);
+        }
+        return true;
+    }
+
+private:
+    static void noDelay(int socket)
+    {
+        const int on = 1;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+
+    int m_socket = -1;
+    std::thread m_echo;
+};
+
+void BM_LoopbackCeiling(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    double rawSeconds = 0;
+    double tripSeconds = 0;
+    for (auto _ : state) {
+        SeededDatabase rawDatabase;
+        RawBooker raw(rawDatabase.path());
+        LoopbackEcho echo;
+        for (int i = 0; i < count; ++i) {
+            auto start = SteadyClock::now();
+            raw.book(100, bookingToken(i));
+            rawSeconds += secondsSince(start);
+            start = SteadyClock::now();
+            if (!echo.roundTrip()) {
+                state.SkipWithError("loopback echo failed");
+                return;
+            }
+            tripSeconds += secondsSince(start);
+        }
+    }
+    state.counters["raw_us"] = rawSeconds / count * 1e6;
+    state.counters["round_trip_us"] = tripSeconds / count * 1e6;
+    state.counters["ceiling"] = rawSeconds / (rawSeconds + tripSeconds);
+}
+BENCHMARK(BM_LoopbackCeiling)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Runs `work(client, i)` for i in [first, first + count) on each of 16 threads; adds the wall time
 // to `seconds` and each call's latency to `latencies`.
