@@ -110,6 +110,7 @@ class MainWindowVoucherHost;
 class TfrmMain;
 class VehiclePanel;
 class MainWindowPartners;
+class MainWindowMail;
 
 // What the main window needs from outside; tests replace the parts they drive.
 struct MainWindowEnvironment {
@@ -413,14 +414,11 @@ private:
     void placeCustomerButtons();
     void customersAfterLookup(const LookupDecision &decision);
     // App data, the mails and the special booking dialogs (TfrmMainAppData.cpp)
-    struct MailWiring;
-    MailWiring &mailWiring(const StartupOutcome &outcome);
     void buildAppData(const StartupOutcome &outcome);
     void addSpecialDialogs(transactions::TransactEnvironment &env, const StartupOutcome &outcome);
     void appDataAfterLookup(const LookupDecision &decision);
     bool sendWelcomeMailIfDue(const customers::CustomerForm &form);
-    void SendAppData();
-    void orderPoints();
+    friend class MainWindowMail;
     // The transaction form with its card header row, as the panels are placed around it.
     QSize transactionFormSize() const;
 
@@ -574,7 +572,7 @@ private:
     customers::CustomerRecords *m_customers = nullptr;
     QPushButton *m_btnMergeBalances = nullptr;
     QPushButton *m_btnKlantAanbrengen = nullptr;
-    std::shared_ptr<MailWiring> m_mail; // complete where it is made
+    std::shared_ptr<MainWindowMail> m_mail; // complete where it is made
     std::unique_ptr<CardLookupFlow> m_flow;
     AmountFormat m_amountFormat;
 
