@@ -1,8 +1,9 @@
 # The special booking dialogs and the app data in the demo walk: a fresh gift card of the demo
 # shop (2201000007) is issued through the gift company dialog, the demo customer's app data
-# (2201000001) goes to the mail service, and at the demo fuel station (project 650106) the
-# category dialog turns an amount into points. Sourced by scripts/demo-walk.sh, which provides
-# DEMO_DIR, shot, start_terminal, stop_terminal and present_card:
+# (2201000001) goes to the mail service, at the demo fuel station (project 650106) the
+# category dialog turns an amount into points and the available points are reordered by mail, and
+# at the demo bakery (090404) the bonus dialog books an article under its bonus. Sourced by
+# scripts/demo-walk.sh, which provides DEMO_DIR, shot, start_terminal, stop_terminal and present_card:
 #   source "$WALK_DIR/demo-dialogs.sh"; walk_dialogs dialogs
 #
 # The reference service keeps the mails in its outbox (mail_outbox in central.db); started with
@@ -85,5 +86,43 @@ walk_dialogs() {
   xdotool mousemove 800 466 click 1 # the commit button
   sleep 1.5
   shot "$name-09-fuel-points-booked"
+
+  # The organisation's available points under the window: a click orders points by mail.
+  xdotool mousemove 639 776 click 1
+  sleep 1
+  xdotool type --delay 80 500
+  sleep 0.3
+  shot "$name-10-points-order"
+  xdotool key Return
+  sleep 1
+  shot "$name-11-points-order-question"
+  xdotool key Return
+  sleep 1.5
+  shot "$name-12-points-order-sent"
+  xdotool key Return
+  sleep 1
+  stop_terminal
+
+  # The bakery (project 090404): after the amount, "Extra bonuspunten" opens the bonus dialog;
+  # the article "Gebak", "Volgende", the bonus "5 punten", and the booking carries both.
+  folder=$(dialogs_folder bakery 090404 BAKE00001)
+  start_terminal "$folder"
+  xdotool key Return
+  sleep 1
+  present_card 0904040001 'Demo Bakery'
+  confirm_amount 850 162 500
+  xdotool mousemove 800 446 click 1
+  sleep 1.5
+  xdotool mousemove 479 276 click 1 # Gebak
+  sleep 0.7
+  shot "$name-13-bakery-article"
+  xdotool mousemove 629 368 click 1 # Volgende
+  sleep 0.7
+  xdotool mousemove 479 224 click 1 # 5 punten
+  sleep 0.7
+  shot "$name-14-bakery-bonus"
+  xdotool mousemove 629 358 click 1 # Transactie doorvoeren
+  sleep 2
+  shot "$name-15-bakery-booked"
   stop_terminal
 }
