@@ -1,18 +1,14 @@
 // The main window's about box: the window bar's about button opens it over a veil, except while
-// a booking runs.
+// a booking runs. The box itself is about::showAboutBox.
 #include "TfrmMain.h"
 
 #include "Branding.h"
 
-#include <AboutProbe.h>
-#include <TfrmAbout.h>
+#include <AboutBox.h>
 #include <TfrmTransact.h>
 
 #include <calls/ServiceCallWait.h>
-#include <dialogs/ShowVeiled.h>
 #include <frame/TPWindowBar.h>
-
-#include <QCoreApplication>
 
 namespace terminal {
 
@@ -26,17 +22,8 @@ void TfrmMain::showAbout()
 {
     if ((m_transact && m_transact->busy()) || framework::serviceCallInProgress())
         return;
-    about::AboutFacts facts = about::probeAboutFacts(QCoreApplication::applicationFilePath(), m_env.folder.root());
-    facts.title = m_settings.title;
-    facts.language = m_settings.LanguageId;
-    facts.projectCode = m_settings.ProjectCode;
-    const about::AboutView view = about::aboutView(facts, QLocale());
-    about::TfrmAbout window(view, brandPicture(view.logo), this);
-    if (!view.windowBarLogo.isEmpty()) {
-        window.windowBar()->setGlyph(brandPicture(view.windowBarLogo));
-        window.windowBar()->setShowGlyph(true);
-    }
-    framework::ShowVeiled(&window, this);
+    about::showAboutBox({m_settings.title, m_settings.LanguageId, m_settings.ProjectCode}, m_env.folder.root(),
+                        brandPicture, this);
 }
 
 } // namespace terminal
