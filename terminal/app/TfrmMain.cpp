@@ -4,14 +4,15 @@
 #include "Branding.h"
 #include "OnScreenKeyboard.h"
 
+#include <CardPrintingControl.h>
 #include <CustomerSearch.h>
 #include <CustomerPanel.h>
 #include <GiftCardPanel.h>
 #include <LanguageTexts.h>
 #include <MainLoopRules.h>
+#include <PhotoPanelControl.h>
 #include <ProcessTerminator.h>
 #include <SpecialPanel.h>
-#include <TfrmPrinter.h>
 #include <TfrmThermalPrinter.h>
 #include <TfrmTransact.h>
 #include <VehiclePanel.h>

@@ -50,8 +50,8 @@ class VoucherHandling;
 class CommandRunner;
 class PrinterCatalog;
 class TfrmThermalPrinter;
-class TfrmPrinter;
-class TfrmWebcam;
+class CardPrintingControl;
+class PhotoPanelControl;
 namespace camera {
 class FrameSource;
 }
@@ -507,10 +507,6 @@ private:
 
     // Card printing (TfrmMainPrinting.cpp)
     void buildPrinting();
-    devices::TfrmPrinter &cardPrinterComponent();
-    std::optional<QString> chooseOfficePrinter();
-    void printCardClicked();
-    void printCustomerData();
 
     // About box (TfrmMainAbout.cpp)
     void buildAboutButton();
@@ -580,10 +576,8 @@ private:
     transactions::TfrmTransact *m_transact = nullptr;
     std::shared_ptr<ReceiptHandOverAdapter> m_receiptHandOver;
     std::unique_ptr<devices::TfrmThermalPrinter> m_receiptPrinter;
-    std::unique_ptr<devices::TfrmPrinter> m_cardPrinter; // projects with a card printer
-    QToolButton *m_btnPrint = nullptr;
-    QToolButton *m_btnPrinterSettings = nullptr;
-    devices::TfrmWebcam *m_pnlWebCam = nullptr; // projects that keep photos, from the first lookup
+    std::unique_ptr<devices::CardPrintingControl> m_printing;
+    std::unique_ptr<devices::PhotoPanelControl> m_photo; // projects that keep photos, from the first lookup
     std::unique_ptr<transactions::JournalNotices> m_journal;
     std::unique_ptr<projects::DotMatrix> m_display;
     long long m_employeeNumber = 0; // the logged-in employee, sent with every booking

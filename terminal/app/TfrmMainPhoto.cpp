@@ -1,49 +1,27 @@
-// The main window's photo panel: shown beside the customer panel after a lookup of a project
-// that keeps photos, its controls enabled while the customer is edited, hidden by the reset.
+// The main window's photo panel. The work is in devices/photo (PhotoPanelControl); the window
+// lends it the client area and the customer panel with its edit state.
 #include "TfrmMain.h"
 
 #include <CustomerPanel.h>
-#include <FrameSourceFactory.h>
-#include <TfrmWebcam.h>
+#include <PhotoPanelControl.h>
 
 #include <QPushButton>
-#include <QTimer>
 
 namespace terminal {
-namespace {
-
-constexpr int kPhotoGap = 240 - 230; // the panel sits 240 pixels left of the customer panel
-
-// The demonstration takes photos from a file or a folder of pictures standing in for the camera.
-constexpr char kPhotoSourceVariable[] = "STAMPWISE_PHOTO_SOURCE";
-
-} // namespace
 
 void TfrmMain::showPhoto(const QString &photoFile)
 {
     m_requestedPhoto = photoFile;
     if (!m_flow || m_settings.webcam <= 0)
         return;
-    if (!m_pnlWebCam) {
-        m_pnlWebCam = new devices::TfrmWebcam({m_env.folder, m_settings.webcam, m_settings.LanguageId}, m_client);
-        devices::TfrmWebcam::FrameSourceFactory camera = m_env.photoCamera;
-        if (!camera)
-            camera = [] { return devices::camera::frameSourceFor(qEnvironmentVariable(kPhotoSourceVariable)); };
-        m_pnlWebCam->setFrameSourceFactory(std::move(camera));
+    if (!m_photo) {
+        m_photo = std::make_unique<devices::PhotoPanelControl>(
+            devices::WebcamSetup{m_env.folder, m_settings.webcam, m_settings.LanguageId}, m_env.photoCamera,
+            devices::PhotoPanelHost{m_client, m_pnlCustomer, [this] { return customerBeingEdited(); }});
         for (auto signal : {&CustomerPanel::editClicked, &CustomerPanel::saveClicked, &CustomerPanel::cancelClicked})
-            connect(m_pnlCustomer, signal, this, [this] {
-                // After the editor has switched: the photo controls follow the save button.
-                QTimer::singleShot(0, this, [this] {
-                    if (m_pnlWebCam && m_pnlWebCam->isVisible())
-                        m_pnlWebCam->setEditing(customerBeingEdited());
-                });
-            });
+            connect(m_pnlCustomer, signal, this, [this] { m_photo->followEditing(); });
     }
-    // Left of the customer panel at its top; at the window's right edge where that has no room.
-    const QRect customer = m_pnlCustomer->geometry();
-    const int left = customer.left() - m_pnlWebCam->width() - kPhotoGap;
-    m_pnlWebCam->move(left >= 0 ? left : m_client->width() - m_pnlWebCam->width() - kPhotoGap, customer.top());
-    m_pnlWebCam->showFor(m_settings.ProjectCode, m_flow->card().CardNumber, customerBeingEdited());
+    m_photo->showFor(m_settings.ProjectCode, m_flow->card().CardNumber);
 }
 
 bool TfrmMain::customerBeingEdited() const
@@ -55,8 +33,8 @@ bool TfrmMain::customerBeingEdited() const
 
 void TfrmMain::resetPhoto()
 {
-    if (m_pnlWebCam)
-        m_pnlWebCam->resetPanel();
+    if (m_photo)
+        m_photo->reset();
 }
 
 } // namespace terminal

@@ -1,22 +1,28 @@
 // The card printing component: cards and the customer scan printed to PDF files and read back,
-// the main window's print flow around the default printer, and the settings window.
+// the main window's print flow around the default printer, the settings window, and the main
+// window's print buttons and customer print-out (CardPrintingControl).
 #include "ModalDriver.h"
 #include "UiTestSupport.h"
 
+#include <CardPrintingControl.h>
 #include <DefaultPrinter.h>
 #include <SettingsFile.h>
 #include <TfrmPrinter.h>
 #include <dialogs/TPDialog.h>
+#include <dialogs/TfrmSelectItem.h>
 #include <frame/ModalResult.h>
 #include <frame/TPFooterButtons.h>
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace devices;
@@ -99,6 +105,46 @@ private:
                                 .arg(it->topLeft.y())
                                 .arg(expected.x())
                                 .arg(expected.y())));
+    }
+
+    // The main window's side: a footer with two buttons and a customer panel with its print button.
+    struct WindowParts {
+        QWidget window;
+        QWidget *footer = new QWidget(&window);
+        QHBoxLayout *footerLayout = new QHBoxLayout(footer);
+        QWidget *switchCardType = new QWidget(footer);
+        QWidget *next = new QWidget(footer);
+        QWidget *customerPanel = new QWidget(&window);
+        QWidget *printCustomer = new QWidget(customerPanel);
+        int holderReads = 0;
+
+        WindowParts()
+        {
+            footerLayout->addWidget(switchCardType);
+            footerLayout->addWidget(next);
+            footerLayout->addStretch();
+            printCustomer->setObjectName(QStringLiteral("btnPrintCustomer"));
+        }
+    };
+
+    std::unique_ptr<CardPrintingControl> makeControl(const ProgramFolderFixture &folder, WindowParts &parts,
+                                                     terminal::TerminalSettings &settings, QStringList installed)
+    {
+        folder.writeSettings("ProjectCode=" + settings.ProjectCode + "\r\nprinter=" + settings.printer.toStdString()
+                             + "\r\n");
+        std::vector<std::pair<QString, int>> printers;
+        for (const QString &name : installed)
+            printers.emplace_back(name, 2100);
+        auto control = std::make_unique<CardPrintingControl>(
+            settings, CardPrintingHost{terminal::ProgramFolder(folder.root()), std::make_shared<FakeCatalog>(printers),
+                                       m_runner, &parts.window, parts.customerPanel, [&parts] {
+                                           ++parts.holderReads;
+                                           return HolderCardData{{QStringLiteral("Jan"), QStringLiteral("J."), {},
+                                                                  QStringLiteral("Jansen"), 1},
+                                                                 QStringLiteral("REF"), {}};
+                                       }});
+        control->build(parts.footer, parts.switchCardType);
+        return control;
     }
 
     std::shared_ptr<RecordingRunner> m_runner;
@@ -202,6 +248,83 @@ private slots:
         printer->PrintCard(QStringLiteral("Jansen"), {});
         QCOMPARE(printed.count(), 0);
         QCOMPARE(TPDialog::recentRequests().size(), 1);
+    }
+
+    void printButtonsSitBesideTheSwitchForACardPrinter_data()
+    {
+        QTest::addColumn<bool>("hasCardPrinter");
+        QTest::newRow("card printer") << true;
+        QTest::newRow("none") << false;
+    }
+
+    void printButtonsSitBesideTheSwitchForACardPrinter()
+    {
+        QFETCH(bool, hasCardPrinter);
+        ProgramFolderFixture folder;
+        WindowParts parts;
+        terminal::TerminalSettings settings;
+        settings.ProjectCode = "123456";
+        settings.printer = pdfPath(folder);
+        settings.hascardprinter = hasCardPrinter;
+        const auto control = makeControl(folder, parts, settings, {});
+        auto *layout = parts.footerLayout;
+        auto *printerSettings = parts.footer->findChild<QToolButton *>(QStringLiteral("btnPrinterSettings"));
+        auto *print = parts.footer->findChild<QToolButton *>(QStringLiteral("btnPrint"));
+        QCOMPARE(layout->indexOf(printerSettings), layout->indexOf(parts.switchCardType) + 1);
+        QCOMPARE(layout->indexOf(print), layout->indexOf(parts.switchCardType) + 2);
+        QCOMPARE(layout->indexOf(parts.next), layout->indexOf(parts.switchCardType) + 3);
+        QCOMPARE(print->text(), QStringLiteral("Naam op pas drukken"));
+        QVERIFY(!parts.printCustomer->toolTip().isEmpty());
+        QCOMPARE(print->isVisibleTo(parts.footer), hasCardPrinter);
+        QCOMPARE(printerSettings->isVisibleTo(parts.footer), hasCardPrinter);
+
+        // The holder's card prints only while the customer panel shows, and only with a card printer.
+        parts.customerPanel->hide();
+        print->click();
+        QCOMPARE(parts.holderReads, 0);
+        parts.customerPanel->show();
+        print->click();
+        QCOMPARE(parts.holderReads, hasCardPrinter ? 1 : 0);
+        QCOMPARE(QFile::exists(pdfPath(folder)), hasCardPrinter);
+    }
+
+    void customerPrintOutGoesToTheChosenPrinterWithoutACardPrinter()
+    {
+        ProgramFolderFixture folder;
+        WindowParts parts;
+        parts.customerPanel->resize(200, 120);
+        terminal::TerminalSettings settings;
+        settings.ProjectCode = "123456";
+        settings.printer = QStringLiteral("Zebra ZXP Series 1 USB Card Printer"); // not installed
+        const auto control = makeControl(folder, parts, settings, {QStringLiteral("HP"), pdfPath(folder)});
+        bool picked = false;
+        whenShown<framework::TfrmSelectItem>([&picked](framework::TfrmSelectItem *dialog) {
+            picked = true;
+            dialog->list()->setCurrentIndex(1);
+            dialog->footer()->press(framework::FooterButton::Ok);
+        });
+        control->printCustomerData();
+        QVERIFY(picked);
+        QVERIFY(receipt_testing::pdfText(pdfPath(folder)).contains(QStringLiteral("Gescand op:")));
+
+        // The chosen printer stays for the next print-out: no second choice.
+        QFile::remove(pdfPath(folder));
+        control->printCustomerData();
+        QVERIFY(QFile::exists(pdfPath(folder)));
+    }
+
+    void customerPrintOutWithoutAnyPrinterSaysSo()
+    {
+        ProgramFolderFixture folder;
+        WindowParts parts;
+        terminal::TerminalSettings settings;
+        settings.ProjectCode = "123456";
+        settings.printer = QStringLiteral("Zebra ZXP Series 1 USB Card Printer");
+        const auto control = makeControl(folder, parts, settings, {});
+        TPDialog::setNextAnswer(framework::mrOk);
+        control->printCustomerData();
+        QCOMPARE(TPDialog::recentRequests().size(), 1);
+        QVERIFY(!QFile::exists(pdfPath(folder)));
     }
 
     void settingsWindowDragsAndSavesTheLayout()

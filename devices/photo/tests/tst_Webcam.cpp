@@ -1,9 +1,12 @@
 // The photo panel: a photo taken from a file standing in for the camera, kept, shown again at
-// the next lookup of the card and deleted; pictures chosen by browsing; no camera.
+// the next lookup of the card and deleted; pictures chosen by browsing; no camera; the panel's
+// place beside the customer panel and its controls following the customer's editing
+// (PhotoPanelControl).
 #include "ModalDriver.h"
 #include "PhotoTestSupport.h"
 
 #include <MediaFileFrameSource.h>
+#include <PhotoPanelControl.h>
 #include <SettingsTestSupport.h>
 #include <TfrmWebcam.h>
 #include <dialogs/TPDialog.h>
@@ -50,6 +53,64 @@ private slots:
     {
         TPDialog::clearNextAnswers();
         TPDialog::clearRecentRequests();
+    }
+
+    void panelSitsLeftOfTheCustomerPanelElseAtTheRightEdge_data()
+    {
+        QTest::addColumn<int>("customerLeft");
+        QTest::addColumn<bool>("roomOnTheLeft");
+        QTest::newRow("room") << 700 << true;
+        QTest::newRow("no room") << 100 << false;
+    }
+
+    void panelSitsLeftOfTheCustomerPanelElseAtTheRightEdge()
+    {
+        QFETCH(int, customerLeft);
+        QFETCH(bool, roomOnTheLeft);
+        ProgramFolderFixture folder;
+        QWidget client;
+        client.resize(1200, 800);
+        auto *customer = new QWidget(&client);
+        customer->setGeometry(customerLeft, 90, 400, 500);
+        devices::PhotoPanelControl control({terminal::ProgramFolder(folder.root()), 1, 0}, {},
+                                           {&client, customer, [] { return false; }});
+        control.showFor("123456", 42);
+        auto *panel = child<QWidget>(&client, "pnlWebCam");
+        const int left = roomOnTheLeft ? customerLeft - panel->width() - 10 : client.width() - panel->width() - 10;
+        QCOMPARE(panel->pos(), QPoint(left, 90));
+    }
+
+    void controlsFollowEditingAndTheDemonstrationSourceStandsInForTheCamera()
+    {
+        ProgramFolderFixture folder;
+        const QString frames = folder.root() + QStringLiteral("/frames");
+        QVERIFY(QDir().mkpath(frames));
+        QVERIFY(filled({320, 240}, Qt::red).save(frames + QStringLiteral("/001.png")));
+        qputenv("STAMPWISE_PHOTO_SOURCE", frames.toLocal8Bit());
+        const auto unset = qScopeGuard([] { qunsetenv("STAMPWISE_PHOTO_SOURCE"); });
+        QWidget client;
+        client.resize(1200, 800);
+        auto *customer = new QWidget(&client);
+        customer->setGeometry(700, 90, 400, 500);
+        bool editing = false;
+        devices::PhotoPanelControl control({terminal::ProgramFolder(folder.root()), 2, 0}, {},
+                                           {&client, customer, [&editing] { return editing; }});
+        client.show();
+        control.showFor("123456", 42);
+        auto *panel = child<QWidget>(&client, "pnlWebCam");
+        auto *browse = child<QToolButton>(panel, "btnBrowse");
+        QVERIFY(!browse->isEnabled());
+
+        // The editor switches after the click: the controls follow on the next turn of the event loop.
+        editing = true;
+        control.followEditing();
+        QVERIFY(!browse->isEnabled());
+        QTRY_VERIFY(browse->isEnabled());
+
+        child<QToolButton>(panel, "btnWebcam")->click();
+        QVERIFY(qobject_cast<TfrmWebcam *>(panel)->cameraRunning());
+        control.reset();
+        QVERIFY(!panel->isVisible());
     }
 
     void takesKeepsReloadsAndDeletesAPhoto()
