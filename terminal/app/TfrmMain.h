@@ -67,7 +67,7 @@ class CameraReaderControl;
 class ReaderLauncher;
 } // namespace messenger
 namespace transactions::cards {
-class CardTransferOffer;
+class CardsController;
 }
 
 namespace transactions {
@@ -105,8 +105,7 @@ class OnScreenKeyboard;
 class ReceiptHandOverAdapter;
 class SpecialPanel;
 class MainWindowChipHost;
-class MainWindowGiftCardHost;
-class MainWindowVoucherHost;
+class MainWindowCardsHost;
 class TfrmMain;
 class VehiclePanel;
 class MainWindowPartners;
@@ -460,14 +459,11 @@ private:
     void partnersAfterCard(const LookupDecision &decision);
     void resetPartners();
     friend class MainWindowPartners;
-    // Vouchers, gift card conversion and card transfer (TfrmMainVouchers.cpp, TfrmMainGiftCards.cpp).
-    void buildVouchers(const StartupOutcome &outcome);
-    void buildGiftCards(const StartupOutcome &outcome);
-    void btnConvertGiftCardClick();
+    // Vouchers, gift card conversion and card transfer (TfrmMainGiftCards.cpp).
+    void buildVouchersAndGiftCards(const StartupOutcome &outcome);
     void offerCardTransfer();
     bool cardTransferOpen() const;
-    friend class MainWindowGiftCardHost;
-    friend class MainWindowVoucherHost;
+    friend class MainWindowCardsHost;
 
     // The booking journal (TfrmMainJournal.cpp), opened with the transaction form.
     std::shared_ptr<transactions::BookingJournal> openBookingJournal();
@@ -609,8 +605,7 @@ private:
     QToolButton *m_btnReader = nullptr;
     messenger::CameraReaderControl *m_camera = nullptr;
     QToolButton *m_btnKillCam = nullptr;
-    std::shared_ptr<MainWindowGiftCardHost> m_giftCardHost; // shared: complete where it is made
-    std::shared_ptr<transactions::cards::CardTransferOffer> m_cardTransfer; // shared: complete where it is made
+    std::shared_ptr<transactions::cards::CardsController> m_cards; // shared: complete where it is made
 
     QTimer *m_tmrStart = nullptr;
     QTimer *m_tmrBlend = nullptr;

@@ -93,8 +93,7 @@ void TfrmMain::buildCardLookup(const StartupOutcome &outcome)
         buildCustomerRecords(outcome);
         buildPartners(outcome);
         buildTransactionForm(outcome);
-        buildVouchers(outcome);
-        buildGiftCards(outcome);
+        buildVouchersAndGiftCards(outcome);
     }
     // The panels' captions in the station's caption state, then the project's shape (which sets a
     // few captions of its own).

@@ -1,21 +1,15 @@
-// The main window's gift card conversion (btnConvertGiftCard on the transaction form) and the
-// card transfer offered after a chip card's lookup. The steps live in transactions/cards.
+// The main window's vouchers, gift card conversion (btnConvertGiftCard on the transaction form)
+// and card transfer after a chip card's lookup. The work is in transactions/cards
+// (CardsController); the window only lends it its screen.
 #include "TfrmMain.h"
 
-#include <CardTransferOffer.h>
-#include <CardsService.h>
-#include <GiftConversionFlow.h>
+#include <CardsController.h>
 #include <TfrmTransact.h>
 
 #include <ChipCardReader.h>
-#include <DeploymentConfig.h>
-#include <ReplyList.h>
-#include <Stamps.h>
-#include <TokenForms.h>
 #include <dialogs/TPDialog.h>
 
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace terminal {
 namespace {
@@ -24,12 +18,10 @@ constexpr int kDialogYes = 1;
 
 } // namespace
 
-class MainWindowGiftCardHost final : public transactions::cards::TransferHost,
-                                     public transactions::cards::ConversionScreen {
+class MainWindowCardsHost final : public transactions::cards::CardsHost {
 public:
-    explicit MainWindowGiftCardHost(TfrmMain &window) : m_w(window) {}
+    explicit MainWindowCardsHost(TfrmMain &window) : m_w(window) {}
 
-    // TransferHost
     const TerminalSettings &settings() const override { return m_w.m_settings; }
     bool cardReadFromChip() const override { return m_w.m_chipReader && m_w.m_chipReader->chipPresent(); }
     bool pauseKeyboardHook() override
@@ -46,72 +38,43 @@ public:
         if (m_w.m_flow)
             m_w.m_flow->LookupCard(projectCode, cardNumber, cardCode);
     }
-    QWidget *dialogParent() override { return &m_w; }
-
-    // ConversionScreen
-    bool askYesNo(const QString &question) override
-    {
-        return framework::TPDialog::Question(question, &m_w) == kDialogYes;
-    }
     void setMainStatus(const QString &text, bool red) override
     {
         m_w.setStatus(text, red ? TfrmMain::StatusColour::Red : TfrmMain::StatusColour::Navy);
     }
+    void message(const QString &text) override { framework::TPDialog::Message(text, &m_w); }
+    bool askYesNo(const QString &question) override
+    {
+        return framework::TPDialog::Question(question, &m_w) == kDialogYes;
+    }
     void setPanelStatus(const QString &text) override { m_w.setTransactionFormStatus(text); }
-    void resetAfterConversion() override
-    {
-        if (m_w.m_transact)
-            m_w.m_transact->resetAfterConversion();
-        m_w.setStatus(QString(), TfrmMain::StatusColour::Navy);
-    }
-    void lookupAgain(long long cardNumber) override
-    {
-        m_w.m_edtCardNumber->setText(QString::number(cardNumber));
-        lookupCard(m_w.m_settings.ProjectCode, protocol::zeroFill(cardNumber, 6), std::string(protocol::kNoCardCode));
-    }
+    void showCardNumber(const QString &text) override { m_w.m_edtCardNumber->setText(text); }
+    void voucherScreenShown(bool shown) override { m_w.m_screen.voucherScreenShown = shown; }
+    QWidget *dialogParent() override { return &m_w; }
 
 private:
     TfrmMain &m_w;
 };
 
-void TfrmMain::buildGiftCards(const StartupOutcome &outcome)
+void TfrmMain::buildVouchersAndGiftCards(const StartupOutcome &outcome)
 {
-    if (!outcome.deployment || !m_transact || m_cardTransfer)
+    if (!outcome.deployment || m_cards)
         return;
-    const protocol::DeploymentConfig &deployment = *outcome.deployment;
-    m_giftCardHost = std::make_shared<MainWindowGiftCardHost>(*this);
-    auto service = std::make_shared<const transactions::cards::CardsService>(
-        transactions::cards::CardsService::fromDeployment(deployment, outcome.client,
-                                                          m_settings.serviceTimeouts.lookupMs,
-                                                          m_settings.serviceTimeouts.bookingMs));
-    m_cardTransfer = std::make_shared<transactions::cards::CardTransferOffer>(
-        m_giftCardHost, std::move(service), BarcodeHelper::fromDeployment(deployment));
-    connect(m_transact->findChild<QPushButton *>(QStringLiteral("btnConvertGiftCard")), &QPushButton::clicked, this,
-            &TfrmMain::btnConvertGiftCardClick);
-}
-
-void TfrmMain::btnConvertGiftCardClick()
-{
-    if (!m_transact || !m_giftCardHost)
-        return;
-    transactions::BookingRequest request = m_transact->currentRequest();
-    // The value the entry shows at this moment, confirmed or not.
-    request.enteredValue = m_transact->entry().value();
-    const transactions::TransactEnvironment &env = m_transact->environment();
-    transactions::cards::convertGiftCard(request, m_settings, *m_giftCardHost,
-                                         {env.transport.get(), env.chip.get(), env.clock.get(), &env.scrambler,
-                                          env.chipSecurityCode});
+    m_cards = std::make_shared<transactions::cards::CardsController>(std::make_shared<MainWindowCardsHost>(*this),
+                                                                     *outcome.deployment, outcome.client);
+    setVoucherHandling(m_cards->vouchers());
+    m_cards->attachTransactionForm(m_transact);
 }
 
 void TfrmMain::offerCardTransfer()
 {
-    if (m_cardTransfer && m_flow && !m_cardTransfer->dialogOpen())
-        m_cardTransfer->OfferCardTransfer(m_flow->card().CardNumber);
+    if (m_cards && m_flow)
+        m_cards->offerCardTransfer(m_flow->card().CardNumber);
 }
 
 bool TfrmMain::cardTransferOpen() const
 {
-    return m_cardTransfer && m_cardTransfer->dialogOpen();
+    return m_cards && m_cards->transferDialogOpen();
 }
 
 } // namespace terminal

@@ -7,13 +7,17 @@
 
 #include <CardTransfer.h>
 #include <CardTransferOffer.h>
+#include <CardsController.h>
 #include <TfrmConvertCard.h>
 #include <TfrmVoucher.h>
 #include <VoucherCode.h>
 #include <VoucherList.h>
 #include <VoucherScreen.h>
 
+#include <DeploymentConfig.h>
 #include <TerminalSettings.h>
+#include <TfrmTransact.h>
+#include <TransactTestSupport.h>
 #include <TestSupport.h>
 
 #include <QLineEdit>
@@ -74,6 +78,29 @@ public:
     QStringList lookups;
 };
 
+class RecordingCardsHost final : public CardsHost {
+public:
+    const terminal::TerminalSettings &settings() const override { return s; }
+    bool cardReadFromChip() const override { return true; }
+    bool pauseKeyboardHook() override
+    {
+        ++paused;
+        return false;
+    }
+    void resumeKeyboardHook() override {}
+    void lookupCard(const std::string &, const std::string &, const std::string &) override {}
+    void setMainStatus(const QString &, bool) override {}
+    void message(const QString &) override {}
+    void voucherScreenShown(bool) override {}
+    bool askYesNo(const QString &) override { return false; }
+    void setPanelStatus(const QString &) override {}
+    void showCardNumber(const QString &) override {}
+    QWidget *dialogParent() override { return nullptr; }
+
+    terminal::TerminalSettings s;
+    int paused = 0;
+};
+
 QString voucherCode(long long number, int d = 5)
 {
     return QString::fromStdString(voucherCodeFor(kVoucherKey, number, d));
@@ -92,6 +119,7 @@ private Q_SLOTS:
     void theTransferDialogTakesOnlyACardOfItsProject();
     void aTransferIsOfferedOnlyForAChipCardWhereCardsConvert();
     void thePartnerDialogSendsTheTypedPoints();
+    void theControllerOffersATransferOnlyWithATransactionFormAndOneAtATime();
 };
 
 void CardsScreensTest::aPageRunsNoScriptAndLoadsNoRemoteImage()
@@ -365,6 +393,32 @@ void CardsScreensTest::thePartnerDialogSendsTheTypedPoints()
     QTest::mouseClick(continueButton, Qt::LeftButton);
     QCOMPARE(sent, QStringList{QStringLiteral("330004 75")});
     QCOMPARE(textOfNamed(&dialog, "lblResult"), QStringLiteral("Conversie mislukt! "));
+}
+
+void CardsScreensTest::theControllerOffersATransferOnlyWithATransactionFormAndOneAtATime()
+{
+    auto host = std::make_shared<RecordingCardsHost>();
+    host->s.ProjectCode = "900405";
+    host->s.CONVERSIONTYPE = 1;
+    protocol::DeploymentConfig deployment;
+    deployment.serviceHost = "127.0.0.1:9";
+    CardsController cards(host, deployment, protocol::ClientOptions{});
+    QVERIFY(cards.vouchers());
+
+    cards.offerCardTransfer(330001);
+    QCOMPARE(host->paused, 0);
+    QVERIFY(!cards.transferDialogOpen());
+
+    transactions::testing::RecordingHost formHost;
+    transactions::TransactEnvironment env;
+    env.host = &formHost;
+    transactions::TfrmTransact form(std::move(env));
+    cards.attachTransactionForm(&form);
+    cards.offerCardTransfer(330001);
+    QVERIFY(cards.transferDialogOpen());
+    // The open dialog stays; the next lookup offers nothing over it.
+    cards.offerCardTransfer(330001);
+    QCOMPARE(host->paused, 1);
 }
 
 QTEST_MAIN(CardsScreensTest)
