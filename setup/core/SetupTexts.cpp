@@ -41,10 +41,13 @@ int preselectedLanguage(const QString &systemLanguageName)
 SetupTexts setupTexts(int language, const QString &product, const QString &version)
 {
     const TextRow &row = kTexts.at(language >= kDutch && language <= kGerman ? language : kEnglish);
-    // One arg() call with both values: a product name holding "%2" stays as it is.
+    // One arg() call with the values the text has places for: a product name holding "%2" stays
+    // as it is, and a text without the version gets no surplus argument.
     const auto fill = [&](const char16_t *text) {
         const QString pattern = QString::fromUtf16(text);
-        return pattern.contains(QLatin1Char('%')) ? pattern.arg(product, version) : pattern;
+        if (pattern.contains(QStringLiteral("%2")))
+            return pattern.arg(product, version);
+        return pattern.contains(QStringLiteral("%1")) ? pattern.arg(product) : pattern;
     };
     return {fill(row.caption),    fill(row.information), fill(row.install), fill(row.cancel),
             fill(row.installing), fill(row.success),     fill(row.failure)};
