@@ -13,7 +13,9 @@ mkdir -p "$SHOTS"
 export STAMPWISE_RECEIPT_PDF=1
 
 export DISPLAY=:${STAMPWISE_DEMO_XDISPLAY:-97}
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server stays as it is when its last client leaves, so a program started right
+# after another one ended (the installers) does not meet a server in the middle of a reset.
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 XVFB=$!
 TERMINAL=""
 trap 'kill $TERMINAL $XVFB 2>/dev/null || true' EXIT
