@@ -42,6 +42,9 @@ PgConnection::PgConnection(const std::string &conninfo)
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
     // A booking is acknowledged only after its commit reached the disk, whatever the server's default.
     exec("SET synchronous_commit = on");
+    // The terminals' texts are single bytes (their code page), kept byte for byte as in the SQLite
+    // store: LATIN1 maps every byte to one character of the UTF-8 database and back unchanged.
+    exec("SET client_encoding = 'LATIN1'");
 }
 
 PgConnection::~PgConnection()
