@@ -67,12 +67,14 @@ Answer call(const std::string &url, bool post, const std::vector<std::string> &h
     }
 }
 
-std::string bookingTarget(long long card, bool add, long long value)
+// `seen` (the balance the terminal saw) tells requests of the same second apart.
+std::string bookingTarget(long long card, bool add, long long value, long long seen = 0)
 {
     BlockSpec fields;
     fields.cardNumber = std::to_string(card);
     fields.add = add;
     fields.value = value;
+    fields.balance = seen;
     return std::string(kTransactPath)
         + protocol::bookingStampedBlock(scrambler, protocol::Timestamp::now(), blockText(fields));
 }
@@ -319,7 +321,7 @@ protected:
                 const long long card = kCard + static_cast<long long>(random() % kCards);
                 const bool add = random() % 3 != 0;
                 const long long value = add ? 100 * (1 + random() % 9) : 1 + random() % 20;
-                const std::string target = bookingTarget(card, add, value);
+                const std::string target = bookingTarget(card, add, value, 1000 * c + i);
                 if (i == 3) {
                     // The same request to two instances at once: booked once, both told the same.
                     auto second = std::async(std::launch::async, [&] { return call(url(target, m_ports[2]), true); });
@@ -385,6 +387,8 @@ TEST_F(ClusterTest, fourInstancesBookEveryAcknowledgedCallOnceEvenWhenOneDies)
     // Calls whose answer was lost are sent again: the service answers them from what it did.
     for (const auto &resend : unknown)
         resend();
+    RecordProperty("unknown_outcomes", static_cast<int>(unknown.size()));
+    RecordProperty("acknowledged_bookings", static_cast<int>(ledger.bookings.size()));
 
     std::map<long long, long long> expected;
     for (int i = 0; i < kCards; ++i)
