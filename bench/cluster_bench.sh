@@ -80,19 +80,21 @@ run_cluster() { # instances
 for n in 1 2 4; do run_cluster "$n"; done
 
 # The floor: the statements of one booking (Store::book: request lock, replay check, terminal,
-# card row lock, settings, project rules, card update, history row) and of one card lookup
-# (card, customer, visits of the year), run by pgbench on the same server and database.
+# card row lock, settings, project rules, card update, history row; the request token drawn at
+# random, as each request brings its own) and of one card lookup (card, customer, visits of the
+# year), run by pgbench on the same server and database.
 cat >"$work/booking.sql" <<'SQL'
 \set card random(300001, 300020)
+\set token random(1, 9000000000000000)
 BEGIN;
-SELECT pg_advisory_xact_lock(hashtextextended(md5(random()::text), 0));
-SELECT balance_after, booked FROM transactions WHERE request_token = md5(random()::text);
+SELECT pg_advisory_xact_lock(hashtextextended('bench' || :token, 0));
+SELECT balance_after, booked FROM transactions WHERE request_token = 'bench' || :token;
 SELECT 1 FROM terminals WHERE code = 'SHOP00001' AND project = '220100';
 SELECT card_number, project, balance, transaction_count, customer_id FROM cards WHERE card_number = :card FOR UPDATE;
 SELECT key, value FROM project_settings WHERE project = '220100' ORDER BY position;
 SELECT refuse_unregistered_redemption, check_terminal_balance, max_card_transactions_per_day FROM projects WHERE code = '220100';
 UPDATE cards SET balance = balance + 1, transaction_count = transaction_count + 1, last_transaction_date = '2026-01-01', total_sum = total_sum + 100 WHERE card_number = :card;
-INSERT INTO transactions (card_number, project, terminal, direction, value, booked, balance_before, balance_after, employee, note, booked_at, request_token) VALUES (:card, '220100', 'SHOP00001', 1, 100, 1, 0, 1, 0, '', '2026-01-01 10:00:00', md5(random()::text || clock_timestamp()::text));
+INSERT INTO transactions (card_number, project, terminal, direction, value, booked, balance_before, balance_after, employee, note, booked_at, request_token) VALUES (:card, '220100', 'SHOP00001', 1, 100, 1, 0, 1, 0, '', '2026-01-01 10:00:00', 'bench' || :token);
 COMMIT;
 SQL
 cat >"$work/lookup.sql" <<'SQL'
