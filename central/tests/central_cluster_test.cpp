@@ -417,6 +417,34 @@ TEST_F(ClusterTest, fourInstancesBookEveryAcknowledgedCallOnceEvenWhenOneDies)
     EXPECT_EQ(rows, ledger.bookings.size()) << "every acknowledged booking is in the history once";
 }
 
+// --copy-to moves a SQLite store into an empty PostgreSQL database, and refuses one in use.
+TEST(PostgresCopy, theProgramCopiesASqliteStoreIntoAnEmptyDatabaseOnly)
+{
+    if (!PostgresServer::available())
+        GTEST_SKIP() << "needs PostgreSQL (Debian's postgresql package)";
+    TempDir dir;
+    {
+        Store store(dir.file("old.db"));
+        store.createSchema();
+        seedDemoData(store, protocol::Timestamp::now());
+    }
+    PostgresServer server;
+    const std::string target = server.createDatabase();
+    const auto copy = [&](std::string &output) {
+        Program program({"--db", dir.file("old.db"), "--copy-to", target});
+        for (std::string line; !(line = program.readLine()).empty();)
+            output += line + "\n";
+        return program.finish(0);
+    };
+    std::string first;
+    EXPECT_EQ(copy(first), 0) << first;
+    EXPECT_NE(first.find("cards: "), std::string::npos) << first;
+    EXPECT_EQ(Store(target).card(100001)->balance, Store(dir.file("old.db")).card(100001)->balance);
+    std::string again;
+    EXPECT_EQ(copy(again), 1);
+    EXPECT_NE(again.find("holds a store already"), std::string::npos) << again;
+}
+
 // A database that is not there: the start ends with a clear message (no password) and exit
 // code 1; one that goes away while serving is answered with 503, and the service comes back by
 // itself when the database does.
@@ -440,6 +468,12 @@ TEST(PostgresAvailability, anUnreachableDatabaseStopsTheStartAndALostOneIsAnswer
     PostgresServer server;
     const std::string database = server.createDatabase();
     seedCluster(database);
+    {
+        // --migrate-only brings a database up to date (with the demo data when asked) and ends.
+        Program migrate({"--db", server.createDatabase(), "--seed", "--migrate-only", "--deployment",
+                         dir.file("Deployment.ini")});
+        EXPECT_EQ(migrate.finish(0), 0);
+    }
     Program program({"--listen", "127.0.0.1:0", "--db", database, "--deployment", dir.file("Deployment.ini")});
     const int port = program.listeningPort();
     ASSERT_GT(port, 0);

@@ -311,6 +311,36 @@ TEST_F(StoreTest, twoServicesOnOneStoreKeepEveryAcknowledgedBookingOnce)
     EXPECT_EQ(store.transactions(100001).size() + store.transactions(100004).size(), tokens.size());
 }
 
+// Instances that deliver the outbox of one store each take a mail that none took before.
+TEST_F(StoreTest, eachQueuedMailIsTakenForDeliveryOnce)
+{
+    std::vector<long long> ids;
+    {
+        Store store(path());
+        for (int i = 0; i < 10; ++i)
+            ids.push_back(store.queueMail({"appdata", "Shop", "shop@example.org", "Jan", "jan@example.org",
+                                           "Mail " + std::to_string(i), "<p>x</p>"},
+                                          fixedNow()));
+    }
+    StorePool first(path());
+    StorePool second(path());
+    std::vector<int> taken(ids.size(), 0);
+    std::mutex mutex;
+    const auto deliver = [&](StorePool &pool) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            bool claimed = false;
+            pool.write([&](Store &writer) { claimed = writer.claimMail(ids[i]); });
+            const std::lock_guard lock(mutex);
+            taken[i] += claimed ? 1 : 0;
+        }
+    };
+    std::thread other([&] { deliver(second); });
+    deliver(first);
+    other.join();
+    EXPECT_EQ(taken, std::vector<int>(ids.size(), 1));
+    EXPECT_TRUE(Store(path()).mailOutbox("queued").empty());
+}
+
 TEST_F(StoreTest, visitIsRegisteredOncePerDay)
 {
     Store store(path());
