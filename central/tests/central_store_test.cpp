@@ -311,6 +311,40 @@ TEST_F(StoreTest, twoServicesOnOneStoreKeepEveryAcknowledgedBookingOnce)
     EXPECT_EQ(store.transactions(100001).size() + store.transactions(100004).size(), tokens.size());
 }
 
+// A gift card conversion sent to two services at once: one converts, and the other answers with
+// that conversion instead of refusing a card that is no gift card any more.
+TEST_F(StoreTest, theSameConversionSentToTwoServicesConvertsOnce)
+{
+    BlockSpec fields;
+    fields.cardNumber = "100008";
+    fields.value = 500;
+    fields.serverComputesReward = false;
+    const BookingBlock conversion = *parseBookingBlock(blockText(fields));
+    StorePool first(path());
+    StorePool second(path());
+    std::vector<ConversionOutcome> outcomes(8);
+    std::latch start(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        threads.emplace_back([&, i] {
+            start.count_down();
+            start.wait();
+            (i % 2 ? second : first).write([&](Store &writer) {
+                outcomes[i] = writer.convertGiftCard(conversion, "conversion-1", fixedNow());
+            });
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    for (const ConversionOutcome &outcome : outcomes) {
+        EXPECT_EQ(outcome.refusal, 0);
+        EXPECT_EQ(outcome.newBalance, 500);
+    }
+    const CardRecord card = *Store(path()).card(100008);
+    EXPECT_EQ(card.cardType, kLoyaltyCard);
+    EXPECT_EQ(card.balance, 500);
+}
+
 // Instances that deliver the outbox of one store each take a mail that none took before.
 TEST_F(StoreTest, eachQueuedMailIsTakenForDeliveryOnce)
 {
