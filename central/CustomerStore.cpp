@@ -92,6 +92,18 @@ std::string asciiUpper(std::string_view text)
     return out;
 }
 
+// The text as a LIKE pattern that matches it literally (backslash is LIKE's escape).
+std::string likeEscaped(const std::string &text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 // The search as SQL built from fixed pieces only; every value is a bound parameter. The text
 // varies with the columns a search names, so it is prepared for each search, not cached.
 struct SearchQuery {
@@ -120,9 +132,15 @@ SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchSc
                 planHints ? trigramQuery(sql.indexColumn, choose(sql.indexColumn, folded)) : std::string();
             if (!pieces.empty())
                 match += (match.empty() ? "" : " AND ") + pieces;
-            q.values.push_back(indexText(folded));
-            where.push_back(std::string("instr(s.") + sql.indexColumn + ", ?" + std::to_string(q.values.size() + 1)
-                            + ") > 0");
+            if (planHints) {
+                q.values.push_back(indexText(folded));
+                where.push_back(std::string("instr(s.") + sql.indexColumn + ", ?" + std::to_string(q.values.size() + 1)
+                                + ") > 0");
+            } else {
+                // PostgreSQL: LIKE, which its trigram index on each search column serves.
+                q.values.push_back("%" + likeEscaped(indexText(folded)) + "%");
+                where.push_back(std::string("s.") + sql.indexColumn + " LIKE ?" + std::to_string(q.values.size() + 1));
+            }
         } else if (!condition.contains && sql.equalsSql) {
             q.values.push_back(condition.column == SearchColumn::Reference ? asciiUpper(condition.value)
                                                                            : condition.value);

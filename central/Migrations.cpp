@@ -196,6 +196,20 @@ CREATE TABLE vouchers (
 CREATE INDEX vouchers_by_project ON vouchers(project);
 )sql";
 
+// The substring search: trigram indexes (pg_trgm, an extension the database's owner may create)
+// on the folded texts, which serve the search's LIKE '%...%'.
+constexpr const char *kVersion2 = R"sql(
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
+CREATE INDEX customer_search_name ON customer_search USING gin (name gin_trgm_ops);
+CREATE INDEX customer_search_first_letters ON customer_search USING gin (first_letters gin_trgm_ops);
+CREATE INDEX customer_search_name_add ON customer_search USING gin (name_add gin_trgm_ops);
+CREATE INDEX customer_search_first_name ON customer_search USING gin (first_name gin_trgm_ops);
+CREATE INDEX customer_search_street ON customer_search USING gin (street gin_trgm_ops);
+CREATE INDEX customer_search_postcode ON customer_search USING gin (postcode gin_trgm_ops);
+CREATE INDEX customer_search_city ON customer_search USING gin (city gin_trgm_ops);
+CREATE INDEX customer_search_email ON customer_search USING gin (email gin_trgm_ops);
+)sql";
+
 // Any fixed number: the lock that lets one starting instance migrate while the others wait.
 constexpr const char *kMigrationLock = "SELECT pg_advisory_xact_lock(7245100026)";
 
@@ -205,6 +219,7 @@ const std::vector<Migration> &postgresMigrations()
 {
     static const std::vector<Migration> steps = {
         {1, kVersion1},
+        {2, kVersion2},
     };
     return steps;
 }

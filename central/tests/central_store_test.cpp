@@ -345,6 +345,21 @@ TEST_F(StoreTest, theSameConversionSentToTwoServicesConvertsOnce)
     EXPECT_EQ(card.balance, 500);
 }
 
+// A "contains" search finds the value as typed: its letters are no patterns.
+TEST_F(StoreTest, searchValuesAreMatchedLiterally)
+{
+    Store store(path());
+    const auto count = [&](const char *value) {
+        return store.searchCustomers("220100", {SearchCondition{SearchColumn::Name, true, value}},
+                                     SearchScope::CardsOfProject, 50)
+            .count;
+    };
+    EXPECT_EQ(count("vries"), 2);
+    EXPECT_EQ(count("VRIES"), 2);
+    EXPECT_EQ(count("v_ies"), 0);
+    EXPECT_EQ(count("v%s"), 0);
+}
+
 // Instances that deliver the outbox of one store each take a mail that none took before.
 TEST_F(StoreTest, eachQueuedMailIsTakenForDeliveryOnce)
 {
