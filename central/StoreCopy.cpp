@@ -83,6 +83,10 @@ CopyReport copyStore(const std::string &sqliteFile, const std::string &postgresT
         report.error = "--copy-to needs a PostgreSQL database (postgresql://... or a conninfo)";
         return report;
     }
+    if (isPostgresTarget(sqliteFile)) {
+        report.error = "--copy-to copies a SQLite store: --db names its file";
+        return report;
+    }
     try {
         Store source(sqliteFile);
         source.createSchema(); // an older file gains the columns the target has

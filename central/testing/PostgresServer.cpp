@@ -56,7 +56,7 @@ PostgresServer &PostgresServer::shared()
     return server;
 }
 
-PostgresServer::PostgresServer(bool durable)
+PostgresServer::PostgresServer()
 {
     if (!available())
         throw std::runtime_error("PostgreSQL is not installed (" + kBinaries.string() + ")");
@@ -64,6 +64,16 @@ PostgresServer::PostgresServer(bool durable)
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
     m_folder = pattern;
+    try {
+        initialise();
+    } catch (...) {
+        removeAll();
+        throw;
+    }
+}
+
+void PostgresServer::initialise()
+{
     if (::geteuid() == 0) {
         const passwd *nobody = ::getpwnam("nobody");
         if (!nobody || ::chown(m_folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
@@ -72,11 +82,8 @@ PostgresServer::PostgresServer(bool durable)
     run(asServerUser(kBinaries.string() + "/initdb -D " + (m_folder / "data").string()
                      + " -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >" + (m_folder / "initdb.log").string()
                      + " 2>&1"));
-    // Tests need no durability unless they ask (a benchmark does); the server is theirs alone.
-    std::string settings = "listen_addresses = '127.0.0.1'\nunix_socket_directories = '" + m_folder.string()
-        + "'\nmax_connections = 200\nshared_buffers = 32MB\n";
-    if (!durable)
-        settings += "fsync = off\nfull_page_writes = off\n";
+    const std::string settings = "listen_addresses = '127.0.0.1'\nunix_socket_directories = '" + m_folder.string()
+        + "'\nmax_connections = 200\nshared_buffers = 32MB\nfsync = off\nfull_page_writes = off\n";
     std::ofstream((m_folder / "data/postgresql.conf").string(), std::ios::app) << settings;
     m_port = freePort();
     start();
@@ -84,6 +91,11 @@ PostgresServer::PostgresServer(bool durable)
 }
 
 PostgresServer::~PostgresServer()
+{
+    removeAll();
+}
+
+void PostgresServer::removeAll()
 {
     if (m_running)
         std::system(asServerUser(kBinaries.string() + "/pg_ctl -D " + (m_folder / "data").string()

@@ -9,11 +9,12 @@ namespace central::testing {
 // A PostgreSQL server of the test's own: a cluster made with initdb in a temporary folder, run by
 // an unprivileged user (`nobody` when the test runs as root), on 127.0.0.1 and a free port,
 // stopped and removed at the end. Its role "central" owns the databases the tests create, as an
-// operator's service account would (no superuser rights).
+// operator's service account would (no superuser rights). Without fsync: the tests check what
+// the service does, not the disk (bench/cluster_bench.sh makes a durable server).
 class PostgresServer {
 public:
     // Throws std::runtime_error when the server binaries are missing or the server does not start.
-    explicit PostgresServer(bool durable = false);
+    PostgresServer();
     ~PostgresServer();
     PostgresServer(const PostgresServer &) = delete;
     PostgresServer &operator=(const PostgresServer &) = delete;
@@ -34,6 +35,9 @@ public:
     void start();
 
 private:
+    void initialise();
+    // Stops the server (when running) and removes its folder.
+    void removeAll();
     std::string asServerUser(const std::string &command) const;
     void psql(const std::string &sql) const;
 
