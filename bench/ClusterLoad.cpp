@@ -63,7 +63,8 @@ int main(int argc, char **argv)
     const int clients = std::max(1, std::atoi(argv[3]));
     const double seconds = std::max(1, std::atoi(argv[4]));
     const protocol::Scrambler scrambler(kConstants);
-    std::atomic<long long> seen = 1'000'000'000LL + (std::chrono::system_clock::now().time_since_epoch().count() % 1'000'000'000LL);
+    const long long clock = std::chrono::system_clock::now().time_since_epoch().count();
+    std::atomic<long long> seen = 1'000'000'000LL + clock % 1'000'000'000LL;
     std::atomic<long long> failures = 0;
     std::mutex mutex;
     std::vector<double> latencies;

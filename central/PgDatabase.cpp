@@ -63,7 +63,8 @@ std::shared_ptr<pg_result> PgConnection::checked(pg_result *raw, std::string_vie
     }
     const char *state = raw ? PQresultErrorField(raw, PG_DIAG_SQLSTATE) : nullptr;
     const std::string code = state ? state : "";
-    const std::string message = std::string(what) + ": " + trimmed(raw ? PQresultErrorMessage(raw) : PQerrorMessage(m_conn));
+    const std::string message =
+        std::string(what) + ": " + trimmed(raw ? PQresultErrorMessage(raw) : PQerrorMessage(m_conn));
     // Class 08 (connection), 57P (the server shutting down or restarting), 53 (out of resources).
     if (PQstatus(m_conn) != CONNECTION_OK || code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0
         || code.rfind("53", 0) == 0 || code.empty())

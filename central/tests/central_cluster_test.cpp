@@ -275,9 +275,8 @@ protected:
             const bool afterDown = down.load();
             std::function<bool()> attempt; // true when the outcome is known
             if (i == 7) {
-                const std::string target =
-                    std::string(kMergePath)
-                    + protocol::sealedBlock(scrambler, "220100" + std::to_string(kMergeSource + c) + std::to_string(cardOf(c)));
+                const std::string cards = std::to_string(kMergeSource + c) + std::to_string(cardOf(c));
+                const std::string target = kMergePath + protocol::sealedBlock(scrambler, "220100" + cards);
                 attempt = [this, c, target, &ledger] {
                     const Answer a = call(url(target), true);
                     if (!a.body)
@@ -455,8 +454,9 @@ TEST(PostgresAvailability, anUnreachableDatabaseStopsTheStartAndALostOneIsAnswer
     TempDir dir;
     writeDeployment(dir.file("Deployment.ini"));
     {
-        Program program({"--listen", "127.0.0.1:0", "--deployment", dir.file("Deployment.ini"), "--db",
-                         "host=127.0.0.1 port=" + std::to_string(freePort()) + " dbname=none user=central password=hunter2"});
+        const std::string nowhere =
+            "host=127.0.0.1 port=" + std::to_string(freePort()) + " dbname=none user=central password=hunter2";
+        Program program({"--listen", "127.0.0.1:0", "--deployment", dir.file("Deployment.ini"), "--db", nowhere});
         std::string output;
         for (std::string line; !(line = program.readLine()).empty();)
             output += line + "\n";

@@ -483,7 +483,8 @@ TEST(StoreCopy, aSqliteStoreMovesIntoPostgresWhole)
     fresh.name = "Nieuw";
     fresh.projectCode = "220100";
     EXPECT_GT(copy.addCustomer(fresh), count(from, "customers"));
-    EXPECT_GT(copy.queueMail({"appdata", "Shop", "shop@example.org", "Jan", "jan@example.org", "S", "x"}, fixedNow()), 1);
+    EXPECT_GT(copy.queueMail({"appdata", "Shop", "shop@example.org", "Jan", "jan@example.org", "S", "x"}, fixedNow()),
+              1);
 
     // A second copy into a store in use is refused and changes nothing.
     EXPECT_FALSE(copyStore(file, target).error.empty());
@@ -513,7 +514,8 @@ TEST(SqlDialect, postgresRewritesAndTargets)
     EXPECT_FALSE(isPostgresTarget("stampcentral.db"));
     EXPECT_FALSE(isPostgresTarget("/var/lib/central/host=a.db"));
 
-    EXPECT_EQ(redactedTarget("postgresql://central:hunter2@db:5432/central"), "postgresql://central:***@db:5432/central");
+    EXPECT_EQ(redactedTarget("postgresql://central:hunter2@db:5432/central"),
+              "postgresql://central:***@db:5432/central");
     EXPECT_EQ(redactedTarget("postgresql://db/central?password=hunter2&sslmode=require"),
               "postgresql://db/central?password=***&sslmode=require");
     EXPECT_EQ(redactedTarget("host=db password=hunter2 dbname=central"), "host=db password=*** dbname=central");
