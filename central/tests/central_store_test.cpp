@@ -26,6 +26,19 @@ using namespace central::testing;
 
 namespace {
 
+// A booking block as the decoder hands it to the store.
+BookingBlock block(long long card, bool add, long long value, const char *project = "220100",
+                   const char *terminal = "SHOP00001")
+{
+    BlockSpec fields;
+    fields.cardNumber = std::to_string(card);
+    fields.add = add;
+    fields.value = value;
+    fields.project = project;
+    fields.terminal = terminal;
+    return *parseBookingBlock(blockText(fields));
+}
+
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -36,32 +49,9 @@ protected:
     }
     const std::string &path() const { return m_target; }
 
-    // A booking block as the decoder hands it to the store.
-    static BookingBlock block(long long card, bool add, long long value, const char *project = "220100",
-                              const char *terminal = "SHOP00001")
-    {
-        BlockSpec fields;
-        fields.cardNumber = std::to_string(card);
-        fields.add = add;
-        fields.value = value;
-        fields.project = project;
-        fields.terminal = terminal;
-        return *parseBookingBlock(blockText(fields));
-    }
-
     TempDir m_dir;
     std::string m_target = freshStore(m_dir, "central.db");
 };
-
-// A booking on project 220100 at terminal SHOP00001.
-BookingBlock addingBlock(long long card, bool add, long long value)
-{
-    BlockSpec fields;
-    fields.cardNumber = std::to_string(card);
-    fields.add = add;
-    fields.value = value;
-    return *parseBookingBlock(blockText(fields));
-}
 
 TEST_F(StoreTest, seedingTwiceChangesNothing)
 {
@@ -442,7 +432,7 @@ TEST(StoreCopy, aSqliteStoreMovesIntoPostgresWhole)
         Store store(file);
         store.createSchema();
         seedDemoData(store, fixedNow());
-        store.book(addingBlock(100001, true, 900), "copied-token", fixedNow());
+        store.book(block(100001, true, 900), "copied-token", fixedNow());
         store.recordErrorReport("220100", "Stampwise", "an error", "127.0.0.1", fixedNow());
         store.queueMail({"appdata", "Shop", "shop@example.org", "Jan", "jan@example.org", "Subject", "<p>x</p>"},
                         fixedNow());
@@ -476,7 +466,7 @@ TEST(StoreCopy, aSqliteStoreMovesIntoPostgresWhole)
     EXPECT_EQ(copy.searchCustomers("220100", {vries}, SearchScope::CardsOfProject, 50).count,
               original.searchCustomers("220100", {vries}, SearchScope::CardsOfProject, 50).count);
     // The same request booked again is recognised in the copy; new rows continue the ids.
-    EXPECT_EQ(copy.book(addingBlock(100001, true, 900), "copied-token", fixedNow()).newBalance,
+    EXPECT_EQ(copy.book(block(100001, true, 900), "copied-token", fixedNow()).newBalance,
               original.card(100001)->balance);
     EXPECT_EQ(copy.card(100001)->balance, original.card(100001)->balance);
     CustomerRecord fresh;
