@@ -6,6 +6,8 @@
 #include "MailDelivery.h"
 #include "DeploymentConfig.h"
 #include "Options.h"
+#include "SqlDialect.h"
+#include "StoreCopy.h"
 
 #include <ExitCodes.h>
 #include <ProgramVersion.h>
@@ -39,6 +41,21 @@ std::string loadPostcodeFile(Store &store, const std::string &path)
     return {};
 }
 
+// --copy-to: the SQLite store of --db into PostgreSQL.
+int copyToPostgres(const Options &options)
+{
+    const CopyReport report = copyStore(options.database, options.copyTo);
+    if (!report.error.empty()) {
+        std::fprintf(stderr, "stampcentral: copy to %s: %s; nothing copied\n",
+                     redactedTarget(options.copyTo).c_str(), report.error.c_str());
+        return program::kExitFailure;
+    }
+    for (const auto &[table, rows] : report.rows)
+        std::printf("%s: %lld rows\n", table.c_str(), rows);
+    std::printf("copied %s to %s\n", options.database.c_str(), redactedTarget(options.copyTo).c_str());
+    return program::kExitOk;
+}
+
 int usageError(const std::string &message)
 {
     std::fprintf(stderr, "stampcentral: %s\n%s", message.c_str(), usageText().c_str());
@@ -61,6 +78,8 @@ int runStampcentral(int argc, char **argv)
         std::printf("%s\n", program::versionText("stampcentral").c_str());
         return program::kExitOk;
     }
+    if (!options.copyTo.empty())
+        return copyToPostgres(options);
 
     if (const auto open = protocol::secretFilePermissionError(options.deployment)) {
         std::fprintf(stderr, "stampcentral: %s\n", open->message.c_str());
@@ -95,6 +114,14 @@ int runStampcentral(int argc, char **argv)
                 return program::kExitConfiguration;
             }
         }
+        if (options.migrateOnly) {
+            std::printf("schema of %s up to date\n", redactedTarget(options.database).c_str());
+            return program::kExitOk;
+        }
+    } catch (const StoreUnavailable &e) {
+        // A database server that does not answer (the SQLite file's failures are exit code 4).
+        std::fprintf(stderr, "stampcentral: %s\n", e.what());
+        return program::kExitFailure;
     } catch (const StoreError &e) {
         std::fprintf(stderr, "stampcentral: %s\n", e.what());
         return program::kExitUnavailable;

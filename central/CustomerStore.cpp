@@ -92,6 +92,18 @@ std::string asciiUpper(std::string_view text)
     return out;
 }
 
+// The text as a LIKE pattern that matches it literally (backslash is LIKE's escape).
+std::string likeEscaped(const std::string &text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 // The search as SQL built from fixed pieces only; every value is a bound parameter. The text
 // varies with the columns a search names, so it is prepared for each search, not cached.
 struct SearchQuery {
@@ -103,7 +115,9 @@ struct SearchQuery {
 using PieceChooser = std::function<std::vector<std::string>(const char *indexColumn, const std::string &folded)>;
 constexpr std::size_t kNarrowingPieces = 3;
 
-SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchScope scope, const PieceChooser &choose)
+// `planHints`: SQLite's substring index and join-order hints; PostgreSQL plans by itself.
+SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchScope scope, const PieceChooser &choose,
+                        bool planHints = true)
 {
     SearchQuery q;
     std::vector<std::string> where;
@@ -114,12 +128,19 @@ SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchSc
         if (condition.contains && sql.indexColumn) {
             usesIndex = true;
             const std::string folded = searchFold(condition.value);
-            const std::string pieces = trigramQuery(sql.indexColumn, choose(sql.indexColumn, folded));
+            const std::string pieces =
+                planHints ? trigramQuery(sql.indexColumn, choose(sql.indexColumn, folded)) : std::string();
             if (!pieces.empty())
                 match += (match.empty() ? "" : " AND ") + pieces;
-            q.values.push_back(indexText(folded));
-            where.push_back(std::string("instr(s.") + sql.indexColumn + ", ?" + std::to_string(q.values.size() + 1)
-                            + ") > 0");
+            if (planHints) {
+                q.values.push_back(indexText(folded));
+                where.push_back(std::string("instr(s.") + sql.indexColumn + ", ?" + std::to_string(q.values.size() + 1)
+                                + ") > 0");
+            } else {
+                // PostgreSQL: LIKE, which its trigram index on each search column serves.
+                q.values.push_back("%" + likeEscaped(indexText(folded)) + "%");
+                where.push_back(std::string("s.") + sql.indexColumn + " LIKE ?" + std::to_string(q.values.size() + 1));
+            }
         } else if (!condition.contains && sql.equalsSql) {
             q.values.push_back(condition.column == SearchColumn::Reference ? asciiUpper(condition.value)
                                                                            : condition.value);
@@ -147,7 +168,7 @@ SearchQuery searchQuery(const std::vector<SearchCondition> &conditions, SearchSc
     if (scope == SearchScope::CardsOfProject) {
         q.from += " CROSS JOIN cards k ON k.customer_id = c.id AND k.project = ?1";
     } else {
-        where.push_back(indexedCondition ? "+c.project = ?1" : "c.project = ?1");
+        where.push_back(indexedCondition && planHints ? "+c.project = ?1" : "c.project = ?1");
         where.push_back("NOT EXISTS (SELECT 1 FROM cards k WHERE k.customer_id = c.id)");
     }
     for (std::size_t i = 0; i < where.size(); ++i)
@@ -201,6 +222,8 @@ void Store::createCustomerSchema()
 
 void Store::refreshSearchStatistics()
 {
+    if (m_db.dialect() != Dialect::Sqlite)
+        return; // the counts steer SQLite's substring index only
     // Counting reads every row list of the index (seconds at a million customers), so it is done
     // here, at start, and not for each search.
     Transaction transaction(m_db);
@@ -343,9 +366,10 @@ std::vector<std::string> Store::rarestPieces(const char *indexColumn, const std:
 SearchResult Store::searchCustomers(std::string_view project, const std::vector<SearchCondition> &conditions,
                                     SearchScope scope, std::size_t limit)
 {
-    const SearchQuery q = searchQuery(conditions, scope, [this](const char *column, const std::string &folded) {
-        return rarestPieces(column, folded);
-    });
+    const SearchQuery q = searchQuery(
+        conditions, scope,
+        [this](const char *column, const std::string &folded) { return rarestPieces(column, folded); },
+        m_db.dialect() == Dialect::Sqlite);
     const std::string cardColumn = scope == SearchScope::CardsOfProject ? "k.card_number" : "0";
     // One pass: the rows are counted as they come, and kept while there are no more than the limit.
     auto s = m_db.prepareOnce("SELECT " + cardColumn + ", c.id" + q.from);
@@ -370,6 +394,8 @@ SearchResult Store::searchCustomers(std::string_view project, const std::vector<
 
 std::vector<std::string> Store::searchPlan(const std::vector<SearchCondition> &conditions, SearchScope scope)
 {
+    if (m_db.dialect() != Dialect::Sqlite)
+        return {};
     const SearchQuery q = searchQuery(conditions, scope, [this](const char *column, const std::string &folded) {
         return rarestPieces(column, folded);
     });

@@ -60,12 +60,17 @@ inline Reply errorCode(int code)
     return line("ERROR=" + std::to_string(code));
 }
 
-// Runs a service's storage work; a failure is logged and answered with `failureReply`.
+// Runs a service's storage work; a failure is logged and answered with `failureReply`. A database
+// that cannot be reached is answered with 503, which the terminal shows as no connection (and a
+// booking as one whose outcome is unknown: it may have been committed before the line broke).
 template <typename Work>
 Reply CentralService::guarded(std::string_view failureReply, Work &&work) const
 {
     try {
         return work();
+    } catch (const StoreUnavailable &e) {
+        std::fprintf(stderr, "stampcentral: database unavailable: %s\n", e.what());
+        return {503, "database unavailable\r\n"};
     } catch (const std::exception &e) {
         std::fprintf(stderr, "stampcentral: storage failure: %s\n", e.what());
     } catch (...) {

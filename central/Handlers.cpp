@@ -21,6 +21,7 @@ bool isTypedCardNumber(const std::string &code)
 
 
 constexpr std::string_view kRootPath = "/";
+constexpr std::string_view kHealthPath = "/health";
 constexpr std::string_view kSettingsPath = "/SW2012/Settings/settings4.dll/";
 constexpr std::string_view kCardPath = "/SW2012/Card/Card4.dll/";
 constexpr std::string_view kTransactPath = "/SW2012/Transact/Transact11.dll";
@@ -174,6 +175,17 @@ Reply CentralService::errorLog(std::string_view body, std::string_view remote) c
     });
 }
 
+Reply CentralService::health() const
+{
+    try {
+        m_pool.acquire()->ping();
+        return {200, "ok\r\n"};
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "stampcentral: health check: %s\n", e.what());
+        return {503, "database unavailable\r\n"};
+    }
+}
+
 namespace {
 
 struct Route {
@@ -187,6 +199,7 @@ constexpr Route kRoutes[] = {
      [](const CentralService &, const HttpRequest &, std::string_view) -> Reply {
          return {200, "stampcentral is running\r\n"};
      }},
+    {"GET", kHealthPath, [](const CentralService &s, const HttpRequest &, std::string_view) { return s.health(); }},
     {"GET", kCardPath,
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.cardLookup(r.target); }},
     {"POST", kSettingsPath,

@@ -49,6 +49,8 @@ public:
     Reply booking(std::string_view target) const;
     Reply visit(std::string_view target) const;
     Reply errorLog(std::string_view body, std::string_view remote) const;
+    // For a load balancer's checks: "ok" after a round trip to the database, else 503.
+    Reply health() const;
     // `id` as sent, URL-encoded (EmployeeService.cpp).
     Reply employeeLogin(std::string_view id) const;
 

@@ -116,6 +116,11 @@ void MailDelivery::deliverQueued()
     try {
         const std::vector<OutboxRow> queued = m_pool.acquire()->mailOutbox("queued");
         for (const OutboxRow &row : queued) {
+            // Several instances on one database read the same queue: each mail goes out once.
+            bool claimed = false;
+            m_pool.write([&](Store &writer) { claimed = writer.claimMail(row.id); });
+            if (!claimed)
+                continue;
             const protocol::Timestamp now = m_clock();
             const std::string error =
                 deliverOverSmtp(m_relay, row.mail, mailDate(now), std::to_string(row.id) + ".outbox@stampcentral");

@@ -52,12 +52,18 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string> 
             options.version = true;
         } else if (name == "--seed") {
             options.seed = true;
+        } else if (name == "--migrate-only") {
+            options.migrateOnly = true;
+        } else if (name == "--copy-to") {
+            if (!takeValue() || value.empty())
+                return OptionsError{"--copy-to needs a PostgreSQL database (postgresql://... or a conninfo)"};
+            options.copyTo = value;
         } else if (name == "--listen") {
             if (!takeValue() || !parseListen(value, options))
                 return OptionsError{"--listen needs ADDR:PORT with a port from 0 to 65535"};
         } else if (name == "--db") {
             if (!takeValue() || value.empty())
-                return OptionsError{"--db needs a file name"};
+                return OptionsError{"--db needs a file name or a PostgreSQL database"};
             options.database = value;
         } else if (name == "--deployment") {
             if (!takeValue() || value.empty())
@@ -103,6 +109,10 @@ std::string usageText()
     return "Usage: stampcentral [options]\n"
            "  --listen ADDR:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free port)\n"
            "  --db FILE            SQLite database (default stampcentral.db; created when missing)\n"
+           "  --db postgresql://USER@HOST:PORT/NAME  or a conninfo (\"host=... dbname=...\"): PostgreSQL\n"
+           "                       instead, shared by any number of instances\n"
+           "  --migrate-only       bring the database's schema up to date (and --seed, --postcodes) and end\n"
+           "  --copy-to DB         copy the SQLite store of --db into an empty PostgreSQL database and end\n"
            "  --deployment FILE    Deployment.ini with the [Scrambler] constants\n"
            "                       (default Settings/Deployment.ini)\n"
            "  --smtp HOST:PORT     deliver the mail outbox through this SMTP relay (without it the outbox is the record)\n"

@@ -9,7 +9,9 @@ namespace central {
 struct Options {
     std::string host = "127.0.0.1";
     int port = 8080;
-    std::string database = "stampcentral.db";
+    std::string database = "stampcentral.db"; // a SQLite file, or a PostgreSQL URI or conninfo
+    std::string copyTo;       // --copy-to: copy the SQLite store into this PostgreSQL database and end
+    bool migrateOnly = false; // bring the store's schema up to date and end
     std::string deployment = "Settings/Deployment.ini";
     std::string certificate; // --cert and --key: serve HTTPS; both or neither
     std::string key;

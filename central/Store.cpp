@@ -2,6 +2,7 @@
 
 #include "Dates.h"
 #include "IniFile.h"
+#include "Migrations.h"
 #include "ReplyList.h"
 #include "TokenForms.h"
 
@@ -201,6 +202,10 @@ Store::Store(const std::string &path) : m_db(path) {}
 
 void Store::createSchema()
 {
+    if (m_db.dialect() == Dialect::Postgres) {
+        migratePostgres(m_db);
+        return;
+    }
     m_db.exec("PRAGMA journal_mode = WAL");
     m_db.exec(kSchema);
     createEmployeeSchema();
@@ -214,6 +219,11 @@ void Store::transact(const std::function<void()> &work)
     Transaction transaction(m_db);
     work();
     transaction.commit();
+}
+
+void Store::ping()
+{
+    m_db.prepare("SELECT 1").run();
 }
 
 bool Store::hasProjects()
@@ -282,7 +292,7 @@ long long Store::addCustomer(const CustomerRecord &c)
     }
     s.bind(33, c.vehiclePrice).bind(34, c.vehicleExchangePrice).bind(35, c.co2).bind(36, c.projectCode);
     s.run();
-    const long long id = m_db.lastInsertId();
+    const long long id = c.id > 0 ? c.id : m_db.lastInsertId();
     indexForSearch(id, c);
     return id;
 }
@@ -359,7 +369,7 @@ std::optional<std::string> Store::storedSettingsLines(std::string_view terminal)
 
 std::optional<CardRecord> Store::card(long long cardNumber)
 {
-    auto s = m_db.prepare(sql("SELECT ", kCardColumns, " FROM cards WHERE card_number = ?1"));
+    auto s = m_db.prepare(sql("SELECT ", kCardColumns, " FROM cards WHERE card_number = ?1") + m_db.rowLock());
     s.bind(1, cardNumber);
     if (!s.step())
         return std::nullopt;
@@ -368,7 +378,7 @@ std::optional<CardRecord> Store::card(long long cardNumber)
 
 std::optional<CustomerRecord> Store::customer(long long id)
 {
-    auto s = m_db.prepare(sql("SELECT ", kCustomerColumns, " FROM customers WHERE id = ?1"));
+    auto s = m_db.prepare(sql("SELECT ", kCustomerColumns, " FROM customers WHERE id = ?1") + m_db.rowLock());
     s.bind(1, id);
     if (!s.step())
         return std::nullopt;
@@ -458,6 +468,7 @@ int Store::checkBlockCard(const BookingBlock &block, std::optional<CardRecord> &
 BookingOutcome Store::book(const BookingBlock &block, std::string_view requestToken, const protocol::Timestamp &now)
 {
     Transaction transaction(m_db);
+    m_db.lockKey(requestToken);
     {
         auto replay = m_db.prepare("SELECT balance_after, booked FROM transactions WHERE request_token = ?1");
         replay.bind(1, requestToken);

@@ -130,8 +130,6 @@ struct ErrorReportRow {
     std::string error;
 };
 
-// Everything the service keeps, in one SQLite file. One Store is one connection; use one per
-// thread (StorePool hands them out). Every method throws StoreError when the database fails.
 // One mail of the outbox and where its delivery stands ("queued", "sent", "failed").
 struct OutboxRow {
     long long id = 0;
@@ -140,12 +138,22 @@ struct OutboxRow {
     std::string lastError;
 };
 
+// Everything the service keeps, in one SQLite file (the default) or a PostgreSQL database. One
+// Store is one connection; use one per thread (StorePool hands them out). Every method throws
+// StoreError when the database fails (StoreUnavailable when it cannot be reached).
 class Store {
 public:
-    explicit Store(const std::string &path);
+    // A SQLite file, or a PostgreSQL URI or conninfo.
+    explicit Store(const std::string &target);
 
-    // Creates missing tables and switches the file to WAL; safe to run on every start.
+    // SQLite: creates missing tables and switches the file to WAL. PostgreSQL: applies the
+    // schema steps the database lacks (Migrations.h). Safe to run on every start.
     void createSchema();
+    Dialect dialect() const { return m_db.dialect(); }
+    // The connection was lost; StorePool drops it.
+    bool broken() const { return m_db.broken(); }
+    // One cheap round trip to the database; throws when it fails.
+    void ping();
 
     // Set-up: demo data, tests, an operator's scripts.
     // Runs `work` in one write transaction (a savepoint when one is open already); an exception
@@ -236,6 +244,8 @@ public:
     long long queueMail(const OutgoingMail &mail, const protocol::Timestamp &now);
     std::vector<OutboxRow> mailOutbox(std::string_view status = {}); // all rows when status is empty
     void settleMail(long long id, bool delivered, std::string_view error, const protocol::Timestamp &now);
+    // Takes a queued mail for delivery ("sending"); false when another instance took it first.
+    bool claimMail(long long id);
 
     // Employee service (StoreEmployees.cpp).
     void addEmployee(const EmployeeRecord &employee);

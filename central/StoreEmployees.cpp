@@ -19,8 +19,9 @@ CREATE TABLE IF NOT EXISTS employees (
 
 void Store::addEmployee(const EmployeeRecord &employee)
 {
-    m_db.prepare("INSERT OR REPLACE INTO employees (project, number, pin_hash, organization_id, name) "
-                 "VALUES (?1, ?2, ?3, ?4, ?5)")
+    m_db.prepare("INSERT INTO employees (project, number, pin_hash, organization_id, name) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (project, number) DO UPDATE SET "
+                 "pin_hash = excluded.pin_hash, organization_id = excluded.organization_id, name = excluded.name")
         .bind(1, employee.project)
         .bind(2, employee.number)
         .bind(3, employee.pinHash)

@@ -44,6 +44,7 @@ ConversionOutcome Store::convertGiftCard(const BookingBlock &block, std::string_
                                          const protocol::Timestamp &now)
 {
     Transaction transaction(m_db);
+    m_db.lockKey(requestToken);
     {
         auto replay = m_db.prepare("SELECT balance_after FROM gift_conversions WHERE request_token = ?1");
         replay.bind(1, requestToken);

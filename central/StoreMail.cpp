@@ -54,6 +54,12 @@ std::vector<OutboxRow> Store::mailOutbox(std::string_view status)
     return rows;
 }
 
+bool Store::claimMail(long long id)
+{
+    m_db.prepare("UPDATE mail_outbox SET status = 'sending' WHERE id = ?1 AND status = 'queued'").bind(1, id).run();
+    return m_db.changes() == 1;
+}
+
 void Store::settleMail(long long id, bool delivered, std::string_view error, const protocol::Timestamp &now)
 {
     m_db.prepare("UPDATE mail_outbox SET status = ?2, delivered_at = ?3, last_error = ?4 WHERE id = ?1")

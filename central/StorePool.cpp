@@ -1,18 +1,30 @@
 #include "StorePool.h"
 
+#include "SqlDialect.h"
+
 #include <algorithm>
 
 namespace central {
 namespace {
 
 constexpr std::size_t kMaxWritesPerCommit = 64;
+// A write that keeps colliding gives up after this many runs (its caller answers a failure).
+constexpr int kMaxWriteAttempts = 8;
 
 } // namespace
+
+StorePool::StorePool(std::string path) : m_path(std::move(path)), m_manyWriters(isPostgresTarget(m_path)) {}
 
 StorePool::Lease::~Lease()
 {
     if (!m_store)
         return;
+    if (m_store->broken()) {
+        // The database went away (or restarted): the idle connections are as dead as this one.
+        const std::lock_guard lock(m_pool->m_mutex);
+        m_pool->m_idle.clear();
+        return;
+    }
     const std::lock_guard lock(m_pool->m_mutex);
     m_pool->m_idle.push_back(std::move(m_store));
 }
@@ -30,8 +42,26 @@ StorePool::Lease StorePool::acquire()
     return Lease(*this, std::make_unique<Store>(m_path));
 }
 
+void StorePool::writeAlone(const std::function<void(Store &)> &work)
+{
+    for (int attempt = 1;; ++attempt) {
+        Lease lease = acquire();
+        try {
+            lease->transact([&] { work(*lease); });
+            return;
+        } catch (const StoreConflict &) {
+            if (attempt >= kMaxWriteAttempts)
+                throw;
+        }
+    }
+}
+
 void StorePool::write(const std::function<void(Store &)> &work)
 {
+    if (m_manyWriters) {
+        writeAlone(work);
+        return;
+    }
     PendingWrite mine;
     mine.work = &work;
     std::unique_lock lock(m_writeMutex);

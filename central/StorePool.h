@@ -13,12 +13,15 @@
 namespace central {
 
 // Connections for the request threads. Reads get a connection of their own each (WAL readers do
-// not wait for each other or for the writer). Every write goes through the one writer connection:
-// writes queue here instead of fighting over SQLite's write lock with busy waits, and the writes
-// that queued up while a commit was under way are committed together, with one disk sync.
+// not wait for each other or for the writer). On SQLite every write goes through the one writer
+// connection: writes queue here instead of fighting over SQLite's write lock with busy waits, and
+// the writes that queued up while a commit was under way are committed together, with one disk
+// sync. On PostgreSQL, which has many writers and commits them together itself, each write is a
+// transaction on a connection of its own, run again when it collided with another one. A
+// connection that was lost is dropped; the next request opens a new one.
 class StorePool {
 public:
-    explicit StorePool(std::string path) : m_path(std::move(path)) {}
+    explicit StorePool(std::string path);
 
     class Lease {
     public:
@@ -51,8 +54,10 @@ private:
         bool done = false;
     };
     void commitTogether(const std::vector<PendingWrite *> &batch);
+    void writeAlone(const std::function<void(Store &)> &work);
 
     std::string m_path;
+    bool m_manyWriters = false;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Store>> m_idle;
 

@@ -44,7 +44,7 @@ std::vector<VoucherRecord> Store::vouchersOf(std::string_view project)
 
 std::optional<VoucherRecord> Store::voucher(long long number)
 {
-    auto row = m_db.prepare(std::string("SELECT ") + kVoucherColumns + " WHERE number = ?1");
+    auto row = m_db.prepare(std::string("SELECT ") + kVoucherColumns + " WHERE number = ?1" + m_db.rowLock());
     row.bind(1, number);
     if (!row.step())
         return std::nullopt;

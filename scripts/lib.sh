@@ -16,6 +16,7 @@ PACKAGES=(
   libzxing-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   python3-aiosmtpd lintian dpkg-dev fakeroot file
   fonts-dejavu-core fonts-liberation
+  postgresql libpq-dev haproxy
 )
 
 log() { printf '\n==> %s\n' "$*"; }

@@ -101,6 +101,17 @@ std::string Statement::text(int column) const
     return bytes ? std::string(reinterpret_cast<const char *>(bytes), static_cast<std::size_t>(size)) : std::string();
 }
 
+int Statement::columns() const
+{
+    return sqlite3_column_count(m_statement);
+}
+
+std::string Statement::columnName(int column) const
+{
+    const char *name = sqlite3_column_name(m_statement, column);
+    return name ? name : "";
+}
+
 Database::Database(const std::string &path)
 {
     makeDatabaseOwnerOnly(path);

@@ -36,6 +36,8 @@ public:
     void run();
     long long integer(int column) const;
     std::string text(int column) const;
+    int columns() const;
+    std::string columnName(int column) const;
 
 private:
     sqlite3 *m_db = nullptr;

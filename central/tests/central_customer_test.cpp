@@ -1,6 +1,7 @@
 // The customer services over loopback with the terminal's own HTTP client, against the seeded
 // demo data in a real SQLite file.
 #include "CentralTestSupport.h"
+#include "StoreUnderTest.h"
 
 #include "ReplyList.h"
 #include "ServiceClient.h"
@@ -113,7 +114,7 @@ protected:
         m_service = std::make_unique<SeededService>(dbPath(), config, HttpServerOptions{});
     }
 
-    std::string dbPath() const { return m_dir.file("central.db"); }
+    const std::string &dbPath() const { return m_target; }
     std::string url(const std::string &path) const
     {
         return "http://127.0.0.1:" + std::to_string(m_service->port()) + path;
@@ -145,6 +146,7 @@ protected:
     CardRecord card(long long number) { return *Store(dbPath()).card(number); }
 
     TempDir m_dir;
+    std::string m_target = freshStore(m_dir, "central.db");
     std::unique_ptr<SeededService> m_service;
 };
 
@@ -433,7 +435,13 @@ TEST_F(CustomerServiceTest, aMergeThatFailsHalfWayLeavesBothCardsAsTheyWere)
     {
         // The failure comes after both cards were written, at the merge record.
         Database db(dbPath());
-        db.exec("CREATE TRIGGER fail_merge BEFORE INSERT ON merges BEGIN SELECT RAISE(ABORT, 'injected'); END");
+        if (db.dialect() == Dialect::Sqlite) {
+            db.exec("CREATE TRIGGER fail_merge BEFORE INSERT ON merges BEGIN SELECT RAISE(ABORT, 'injected'); END");
+        } else {
+            db.exec("CREATE FUNCTION fail_merge() RETURNS trigger LANGUAGE plpgsql AS "
+                    "$$ BEGIN RAISE EXCEPTION 'injected'; END $$");
+            db.exec("CREATE TRIGGER fail_merge BEFORE INSERT ON merges FOR EACH ROW EXECUTE FUNCTION fail_merge()");
+        }
     }
     EXPECT_EQ(post(kMergePath + protocol::sealedBlock(scrambler, "220100100014100001")), "ERROR=1000");
     EXPECT_EQ(card(100014).balance, 350);

@@ -1,5 +1,6 @@
 #include "CentralServer.h"
 #include "CentralTestSupport.h"
+#include "StoreUnderTest.h"
 #include "DemoData.h"
 #include "HttpRequest.h"
 #include "Store.h"
@@ -48,7 +49,7 @@ protected:
 
     virtual std::string reportKey() const { return kReportKey; }
     virtual HttpServerOptions serverOptions() const { return {}; }
-    std::string dbPath() const { return m_dir.file("central.db"); }
+    const std::string &dbPath() const { return m_target; }
 
     httplib::Result get(const std::string &target)
     {
@@ -94,6 +95,7 @@ protected:
     }
 
     TempDir m_dir;
+    std::string m_target = freshStore(m_dir, "central.db");
     std::unique_ptr<SeededService> m_service;
     int m_port = 0;
 };

@@ -1,6 +1,9 @@
 #include "CentralTestSupport.h"
 #include "DemoData.h"
+#include "StoreUnderTest.h"
 #include "Store.h"
+#include "SqlDialect.h"
+#include "StoreCopy.h"
 #include "StorePool.h"
 
 #include "TokenForms.h"
@@ -10,6 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <latch>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -21,6 +26,19 @@ using namespace central::testing;
 
 namespace {
 
+// A booking block as the decoder hands it to the store.
+BookingBlock block(long long card, bool add, long long value, const char *project = "220100",
+                   const char *terminal = "SHOP00001")
+{
+    BlockSpec fields;
+    fields.cardNumber = std::to_string(card);
+    fields.add = add;
+    fields.value = value;
+    fields.project = project;
+    fields.terminal = terminal;
+    return *parseBookingBlock(blockText(fields));
+}
+
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -29,22 +47,10 @@ protected:
         store.createSchema();
         ASSERT_TRUE(seedDemoData(store, fixedNow()));
     }
-    std::string path() const { return m_dir.file("central.db"); }
-
-    // A booking block as the decoder hands it to the store.
-    static BookingBlock block(long long card, bool add, long long value, const char *project = "220100",
-                              const char *terminal = "SHOP00001")
-    {
-        BlockSpec fields;
-        fields.cardNumber = std::to_string(card);
-        fields.add = add;
-        fields.value = value;
-        fields.project = project;
-        fields.terminal = terminal;
-        return *parseBookingBlock(blockText(fields));
-    }
+    const std::string &path() const { return m_target; }
 
     TempDir m_dir;
+    std::string m_target = freshStore(m_dir, "central.db");
 };
 
 TEST_F(StoreTest, seedingTwiceChangesNothing)
@@ -230,6 +236,150 @@ TEST_F(StoreTest, writesCommittedTogetherKeepTheirOwnOutcomes)
     EXPECT_EQ(store.transactions(100001).size(), static_cast<std::size_t>(added));
 }
 
+// Two services on one store (two pools: two instances of stampcentral on one PostgreSQL
+// database, or two processes on one SQLite file): bookings on the same cards from both, the same
+// request sent to both, one voucher redeemed and one merge made by both at once. Every balance
+// ends as the sum of what was acknowledged, and what both acknowledged counts once.
+TEST_F(StoreTest, twoServicesOnOneStoreKeepEveryAcknowledgedBookingOnce)
+{
+    StorePool first(path());
+    StorePool second(path());
+    constexpr int kThreads = 8;
+    constexpr int kBookings = 15;
+    std::mutex mutex;
+    std::map<long long, long long> moved;     // card -> signed sum of acknowledged bookings
+    std::map<std::string, long long> tokens;  // acknowledged request -> its booked value
+    std::vector<RedeemOutcome> redemptions(kThreads);
+    std::vector<MergeOutcome> merges(kThreads);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            StorePool &pool = t % 2 ? second : first;
+            const auto slot = static_cast<std::size_t>(t);
+            start.count_down();
+            start.wait();
+            for (int i = 0; i < kBookings; ++i) {
+                const long long card = i % 2 ? 100004 : 100001;
+                const bool add = (t + i) % 3 != 0;
+                // Every fifth booking is the same request from a thread of each pool.
+                const std::string token =
+                    i % 5 == 0 ? "twin-" + std::to_string(t / 2) + "-" + std::to_string(i)
+                               : "t" + std::to_string(t) + "-" + std::to_string(i);
+                BookingOutcome outcome;
+                pool.write([&](Store &writer) {
+                    outcome = writer.book(block(card, add, add ? 300 : 20), token, fixedNow());
+                });
+                if (outcome.refusal != 0)
+                    continue;
+                const std::lock_guard lock(mutex);
+                if (tokens.emplace(token, outcome.booked).second)
+                    moved[card] += add ? outcome.booked : -outcome.booked;
+            }
+            pool.write([&](Store &writer) { redemptions[slot] = writer.redeemVoucher(5001, 0, fixedNow()); });
+            pool.write([&](Store &writer) {
+                merges[slot] = writer.mergeBalances("220100", {{100014, 100012}}, fixedNow());
+            });
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+
+    const auto redeemed = std::count_if(redemptions.begin(), redemptions.end(),
+                                        [](const RedeemOutcome &o) { return o.status == RedeemStatus::Redeemed; });
+    EXPECT_EQ(redeemed, 1);
+    for (const MergeOutcome &merge : merges) {
+        EXPECT_EQ(merge.refusal, 0);
+        EXPECT_EQ(merge.newBalance, 350) << "the merge made again answers the same balance";
+    }
+    Store store(path());
+    EXPECT_EQ(store.card(100001)->balance, 1250 + 250 + moved[100001]);
+    EXPECT_EQ(store.card(100004)->balance, 75 + moved[100004]);
+    EXPECT_GE(store.card(100004)->balance, 0);
+    EXPECT_EQ(store.card(100012)->balance, 350);
+    EXPECT_EQ(store.card(100014)->balance, 0);
+    EXPECT_EQ(store.transactions(100001).size() + store.transactions(100004).size(), tokens.size());
+}
+
+// A gift card conversion sent to two services at once: one converts, and the other answers with
+// that conversion instead of refusing a card that is no gift card any more.
+TEST_F(StoreTest, theSameConversionSentToTwoServicesConvertsOnce)
+{
+    BlockSpec fields;
+    fields.cardNumber = "100008";
+    fields.value = 500;
+    fields.serverComputesReward = false;
+    const BookingBlock conversion = *parseBookingBlock(blockText(fields));
+    StorePool first(path());
+    StorePool second(path());
+    std::vector<ConversionOutcome> outcomes(8);
+    std::latch start(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        threads.emplace_back([&, i] {
+            start.count_down();
+            start.wait();
+            (i % 2 ? second : first).write([&](Store &writer) {
+                outcomes[i] = writer.convertGiftCard(conversion, "conversion-1", fixedNow());
+            });
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    for (const ConversionOutcome &outcome : outcomes) {
+        EXPECT_EQ(outcome.refusal, 0);
+        EXPECT_EQ(outcome.newBalance, 500);
+    }
+    const CardRecord card = *Store(path()).card(100008);
+    EXPECT_EQ(card.cardType, kLoyaltyCard);
+    EXPECT_EQ(card.balance, 500);
+}
+
+// A "contains" search finds the value as typed: its letters are no patterns.
+TEST_F(StoreTest, searchValuesAreMatchedLiterally)
+{
+    Store store(path());
+    const auto count = [&](const char *value) {
+        return store.searchCustomers("220100", {SearchCondition{SearchColumn::Name, true, value}},
+                                     SearchScope::CardsOfProject, 50)
+            .count;
+    };
+    EXPECT_EQ(count("vries"), 2);
+    EXPECT_EQ(count("VRIES"), 2);
+    EXPECT_EQ(count("v_ies"), 0);
+    EXPECT_EQ(count("v%s"), 0);
+}
+
+// Instances that deliver the outbox of one store each take a mail that none took before.
+TEST_F(StoreTest, eachQueuedMailIsTakenForDeliveryOnce)
+{
+    std::vector<long long> ids;
+    {
+        Store store(path());
+        for (int i = 0; i < 10; ++i)
+            ids.push_back(store.queueMail({"appdata", "Shop", "shop@example.org", "Jan", "jan@example.org",
+                                           "Mail " + std::to_string(i), "<p>x</p>"},
+                                          fixedNow()));
+    }
+    StorePool first(path());
+    StorePool second(path());
+    std::vector<int> taken(ids.size(), 0);
+    std::mutex mutex;
+    const auto deliver = [&](StorePool &pool) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            bool claimed = false;
+            pool.write([&](Store &writer) { claimed = writer.claimMail(ids[i]); });
+            const std::lock_guard lock(mutex);
+            taken[i] += claimed ? 1 : 0;
+        }
+    };
+    std::thread other([&] { deliver(second); });
+    deliver(first);
+    other.join();
+    EXPECT_EQ(taken, std::vector<int>(ids.size(), 1));
+    EXPECT_TRUE(Store(path()).mailOutbox("queued").empty());
+}
+
 TEST_F(StoreTest, visitIsRegisteredOncePerDay)
 {
     Store store(path());
@@ -270,6 +420,98 @@ TEST_F(StoreTest, errorLogKeepsOnlyTheNewestRecords)
     EXPECT_EQ(rows.back().error, "error " + std::to_string(total - 1));
 }
 
+// --copy-to: a SQLite store in use moves into an empty PostgreSQL database whole, and the copy
+// goes on where the original stopped (new rows take new ids).
+TEST(StoreCopy, aSqliteStoreMovesIntoPostgresWhole)
+{
+    if (!testingPostgres())
+        GTEST_SKIP() << "the PostgreSQL run copies";
+    TempDir dir;
+    const std::string file = dir.file("old.db");
+    {
+        Store store(file);
+        store.createSchema();
+        seedDemoData(store, fixedNow());
+        store.book(block(100001, true, 900), "copied-token", fixedNow());
+        store.recordErrorReport("220100", "Stampwise", "an error", "127.0.0.1", fixedNow());
+        store.queueMail({"appdata", "Shop", "shop@example.org", "Jan", "jan@example.org", "Subject", "<p>x</p>"},
+                        fixedNow());
+    }
+    const std::string target = PostgresServer::shared().createDatabase();
+    const CopyReport report = copyStore(file, target);
+    ASSERT_TRUE(report.error.empty()) << report.error;
+
+    Store original(file);
+    Store copy(target);
+    const auto count = [](Database &db, const std::string &table) {
+        auto s = db.prepareOnce("SELECT COUNT(*) FROM " + table);
+        return s.step() ? s.integer(0) : -1;
+    };
+    Database from(file);
+    Database to(target);
+    for (const auto &[table, rows] : report.rows) {
+        EXPECT_EQ(count(to, table), count(from, table)) << table;
+        EXPECT_EQ(rows, count(from, table)) << table;
+    }
+    for (const long long number : {100001LL, 100004LL, 100011LL, 1000012LL, 200004LL}) {
+        const CardRecord a = *original.card(number);
+        const CardRecord b = *copy.card(number);
+        EXPECT_EQ(b.balance, a.balance) << number;
+        EXPECT_EQ(b.customerId, a.customerId) << number;
+        EXPECT_EQ(b.totalSum, a.totalSum) << number;
+        EXPECT_EQ(b.expiryDate, a.expiryDate) << number;
+    }
+    EXPECT_EQ(copy.transactions(100001).size(), original.transactions(100001).size());
+    const SearchCondition vries{SearchColumn::Name, true, "vries"};
+    EXPECT_EQ(copy.searchCustomers("220100", {vries}, SearchScope::CardsOfProject, 50).count,
+              original.searchCustomers("220100", {vries}, SearchScope::CardsOfProject, 50).count);
+    // The same request booked again is recognised in the copy; new rows continue the ids.
+    EXPECT_EQ(copy.book(block(100001, true, 900), "copied-token", fixedNow()).newBalance,
+              original.card(100001)->balance);
+    EXPECT_EQ(copy.card(100001)->balance, original.card(100001)->balance);
+    CustomerRecord fresh;
+    fresh.name = "Nieuw";
+    fresh.projectCode = "220100";
+    EXPECT_GT(copy.addCustomer(fresh), count(from, "customers"));
+    EXPECT_GT(copy.queueMail({"appdata", "Shop", "shop@example.org", "Jan", "jan@example.org", "S", "x"}, fixedNow()),
+              1);
+
+    // A second copy into a store in use is refused and changes nothing.
+    EXPECT_FALSE(copyStore(file, target).error.empty());
+    EXPECT_EQ(copy.transactions(100001).size(), original.transactions(100001).size());
+}
+
+// The store's SQL is written once; PostgreSQL gets these rewrites, never inside quoted text.
+TEST(SqlDialect, postgresRewritesAndTargets)
+{
+    const struct {
+        const char *sqlite;
+        const char *postgres;
+    } rewrites[] = {
+        {"SELECT a FROM t WHERE b = ?1 AND c = ?12", "SELECT a FROM t WHERE b = $1 AND c = $12"},
+        {"INSERT OR IGNORE INTO visits (a) VALUES (?1)", "INSERT INTO visits (a) VALUES ($1) ON CONFLICT DO NOTHING"},
+        {"SELECT 1 FROM s CROSS JOIN c ON c.id = s.rowid", "SELECT 1 FROM s JOIN c ON c.id = s.rowid"},
+        {"SELECT '?1 CROSS JOIN' WHERE x = ?2", "SELECT '?1 CROSS JOIN' WHERE x = $2"},
+        {"UPDATE t SET status = 'sending' WHERE id = ?1", "UPDATE t SET status = 'sending' WHERE id = $1"},
+    };
+    for (const auto &r : rewrites)
+        EXPECT_EQ(postgresSql(r.sqlite), r.postgres) << r.sqlite;
+
+    EXPECT_TRUE(isPostgresTarget("postgresql://central@db.example:5432/central"));
+    EXPECT_TRUE(isPostgresTarget("postgres://db/central"));
+    EXPECT_TRUE(isPostgresTarget("host=127.0.0.1 port=5432 dbname=central"));
+    EXPECT_TRUE(isPostgresTarget("dbname=central"));
+    EXPECT_FALSE(isPostgresTarget("stampcentral.db"));
+    EXPECT_FALSE(isPostgresTarget("/var/lib/central/host=a.db"));
+
+    EXPECT_EQ(redactedTarget("postgresql://central:hunter2@db:5432/central"),
+              "postgresql://central:***@db:5432/central");
+    EXPECT_EQ(redactedTarget("postgresql://db/central?password=hunter2&sslmode=require"),
+              "postgresql://db/central?password=***&sslmode=require");
+    EXPECT_EQ(redactedTarget("host=db password=hunter2 dbname=central"), "host=db password=*** dbname=central");
+    EXPECT_EQ(redactedTarget("host=db password='hun ter2' dbname=x"), "host=db password=*** dbname=x");
+}
+
 // Cards, customers and bookings are the owner's alone, also in the journal files beside them.
 TEST(StoreFiles, databaseAndJournalAreOwnerOnly)
 {
@@ -294,6 +536,7 @@ TEST(StoreFiles, databaseAndJournalAreOwnerOnly)
 // otherwise the WAL grows with every booking.
 TEST_F(StoreTest, walStaysBoundedOverManyBookings)
 {
+    SKIP_UNLESS_SQLITE();
     Store store(path());
     for (int i = 0; i < 2000; ++i)
         ASSERT_EQ(store.book(block(100001, true, 100), "token-" + std::to_string(i), fixedNow()).refusal, 0);
