@@ -185,6 +185,7 @@ private Q_SLOTS:
     void aValueFromOutsideTakesItsDirectionOrIsRefused_data();
     void aValueFromOutsideTakesItsDirectionOrIsRefused();
     void aBookedCardTakesNoFurtherValue();
+    void typedDigitsHideTheGiftCardConversion();
 
 private:
     framework::RecordingSoundOutput m_sounds;
@@ -637,6 +638,23 @@ void TfrmTransactTest::aBookedCardTakesNoFurtherValue()
     QVERIFY(!p.form->ConfirmAmount());
     QCOMPARE(transport->posts, 1);
     QCOMPARE(balanceAt(central, "220100", 100001), 1650LL);
+}
+
+// The conversion sends the value confirmed with Ok; a value being typed, on the keypad or the
+// keyboard, hides the button, so that no unconfirmed digits can go with it.
+void TfrmTransactTest::typedDigitsHideTheGiftCardConversion()
+{
+    RunningCentral central;
+    Panel p(central, "220200", "SHOP00002", 200006); // a used gift card
+    QPushButton *convert = p.child<QPushButton>("btnConvertGiftCard");
+    p.form->offerGiftCardConversion(true);
+    QVERIFY(convert->isVisible());
+    QTest::keyClicks(p.child<QLineEdit>("edtInput"), QStringLiteral("5"));
+    QVERIFY(!convert->isVisible());
+    QCOMPARE(p.form->currentRequest().enteredValue, 0LL);
+    p.form->offerGiftCardConversion(true);
+    p.press("7");
+    QVERIFY(!convert->isVisible());
 }
 
 QTEST_MAIN(TfrmTransactTest)
