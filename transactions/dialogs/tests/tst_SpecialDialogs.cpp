@@ -126,8 +126,8 @@ private Q_SLOTS:
     void giftCompanyListShowsFiveRowsAndScrolls();
     void giftNoteDialogFeedsTheNote();
     void pelicanBonusBooksArticleUnderItsBonus();
+    void fuelCategoryConvertsTheAmountAndNamesTheNote_data();
     void fuelCategoryConvertsTheAmountAndNamesTheNote();
-    void fuelCategoryPointsGoAsPointsInCentsEntry();
     void fuelCategoryRefusesAValueWithoutPoints();
     void pointsOrderAsksThenOrders();
 };
@@ -250,41 +250,31 @@ void SpecialDialogsTest::pelicanBonusBooksArticleUnderItsBonus()
     QCOMPARE(transactions::testing::lookUpCard(central, "090404", 904001).balance, 625LL);
 }
 
-void SpecialDialogsTest::fuelCategoryConvertsTheAmountAndNamesTheNote()
+// The category turns 50,00 into 8 points with its note; in cents entry too the points go as points,
+// past the reward-unit minimum, and the service books them as they are.
+void SpecialDialogsTest::fuelCategoryConvertsTheAmountAndNamesTheNote_data()
 {
-    RunningCentral central;
-    FuelStation station;
-    Panel p(central, "650106", "FUEL00001", 650001, [&](auto &, transactions::TransactEnvironment &env) {
-        env.categoryDialog = fuelCategoryDialog(station, {});
-    });
-    p.press("5000");
-    whenShown<TfrmRivermoor>("frmRivermoor", [](TfrmRivermoor *dialog) {
-        QTest::mouseClick(in<QPushButton>(dialog, "btnCategory2"), Qt::LeftButton);
-    });
-    p.click("btnOk");
-    QVERIFY(p.child("BtnCommit")->isVisible());
-    QCOMPARE(p.form->enteredValue(), 8LL);
-    p.click("BtnCommit");
-    QCOMPARE(p.host.status, QStringLiteral("Transaction completed"));
-    const auto bookings = central::testing::recordedBookings(central);
-    QCOMPARE(bookings.size(), 1u);
-    QCOMPARE(bookings[0].value, 8LL);
-    QCOMPARE(bookings[0].note, std::string("Camion Lires"));
+    QTest::addColumn<bool>("centsEntry");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("whole-number entry") << false << QStringLiteral("5000");
+    QTest::newRow("cents entry with the reward-unit minimum") << true << QStringLiteral("50,00");
 }
 
-// Cents entry: the category's points go as points, past the reward-unit minimum, and the service
-// books them as they are.
-void SpecialDialogsTest::fuelCategoryPointsGoAsPointsInCentsEntry()
+void SpecialDialogsTest::fuelCategoryConvertsTheAmountAndNamesTheNote()
 {
+    QFETCH(bool, centsEntry);
+    QFETCH(QString, entry);
     RunningCentral central;
     FuelStation station;
     Panel p(central, "650106", "FUEL00001", 650001, [&](terminal::TerminalSettings &s, transactions::TransactEnvironment &env) {
-        s.PointsInput = false;
-        s.rewardtype = 1;
+        if (centsEntry) {
+            s.PointsInput = false;
+            s.rewardtype = 1;
+        }
         env.categoryDialog = fuelCategoryDialog(station, {});
     });
     p.press("5000");
-    QCOMPARE(p.child<QLineEdit>("edtInput")->text(), QStringLiteral("50,00"));
+    QCOMPARE(p.child<QLineEdit>("edtInput")->text(), entry);
     whenShown<TfrmRivermoor>("frmRivermoor", [](TfrmRivermoor *dialog) {
         QTest::mouseClick(in<QPushButton>(dialog, "btnCategory2"), Qt::LeftButton);
     });
@@ -297,6 +287,7 @@ void SpecialDialogsTest::fuelCategoryPointsGoAsPointsInCentsEntry()
     QCOMPARE(bookings.size(), 1u);
     QCOMPARE(bookings[0].value, 8LL);
     QVERIFY(!bookings[0].amountInCents);
+    QCOMPARE(bookings[0].note, std::string("Camion Lires"));
     QCOMPARE(transactions::testing::lookUpCard(central, "650106", 650001).balance, 208LL);
 }
 
