@@ -41,6 +41,16 @@ long long addedValue(const BookingBlock &block, const CardRecord &card, const Bo
     return block.value;
 }
 
+// The bakery bonus points of an add (the chip terminal writes the same to the chip).
+long long bonusPoints(const BookingBlock &block, const BookingPolicy &policy)
+{
+    if (block.bonusA != 0)
+        return kBonusAPoints;
+    if (block.bonusB != 0 && policy.referralPercentage <= 0)
+        return kBonusBPoints;
+    return 0;
+}
+
 } // namespace
 
 BookingDecision decideBooking(const BookingBlock &block, const CardRecord &card, const BookingPolicy &policy,
@@ -71,6 +81,8 @@ BookingDecision decideBooking(const BookingBlock &block, const CardRecord &card,
         d.booked = addedValue(block, card, policy);
         if (d.booked <= 0)
             return refuse(Refusal::kNoBonus);
+        if (card.cardType != kGiftCard)
+            d.booked += bonusPoints(block, policy);
         d.newBalance = card.balance + d.booked;
         if (d.newBalance > kMaxBalance)
             return refuse(Refusal::kNotAllowed);
@@ -92,6 +104,13 @@ BookingDecision decideBooking(const BookingBlock &block, const CardRecord &card,
     if (d.newBalance < kMinBalance)
         return refuse(Refusal::kNotAllowed);
     return d;
+}
+
+long long giftConversionValue(const BookingBlock &block, const BookingPolicy &policy)
+{
+    if (!block.amountInCents || block.rewardUnit <= 0 || (block.serverComputesReward && policy.currencyDisplay))
+        return block.value;
+    return (block.value / block.rewardUnit) * block.pointsPerUnit;
 }
 
 } // namespace central

@@ -40,6 +40,8 @@ struct BookingPolicy {
     bool giftCardOrganisationRequired = false;
     bool canReuseGiftCard = false;
     int terminalOrganisationId = 0;
+    // Above 0, booking field 22 carries this percentage instead of a bakery bonus article.
+    int referralPercentage = 0;
 
     bool refuseUnregisteredRedemption = false;
     bool checkTerminalBalance = false;
@@ -54,9 +56,19 @@ struct BookingDecision {
     bool accepted() const { return refusal == 0; }
 };
 
+// The bakery bonus of an add: fields 21 and 22 name the article of a "1 punt" or a "5 punten"
+// bonus, the points a chip terminal adds to the chip as well.
+inline constexpr long long kBonusAPoints = 1;
+inline constexpr long long kBonusBPoints = 5;
+
 // The booking rules of the reference service; pure, so every rule is tested without a database.
 // `today` is "yyyy-mm-dd"; `transactionsToday` counts the card's bookings today at this terminal.
 BookingDecision decideBooking(const BookingBlock &block, const CardRecord &card, const BookingPolicy &policy,
                               std::string_view today, long long transactionsToday);
+
+// What a gift card conversion (direction "2") adds to the new loyalty card: the value converted
+// as a purchase is (whole reward units times the points per unit, cents kept on a money project
+// whose service computes the reward), the same the chip terminal writes to the chip.
+long long giftConversionValue(const BookingBlock &block, const BookingPolicy &policy);
 
 } // namespace central

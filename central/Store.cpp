@@ -441,6 +441,7 @@ BookingPolicy Store::policyFor(std::string_view project)
     policy.giftCardOrganisationRequired = number("GIFTCARDORGREQ", 0) == 1;
     policy.canReuseGiftCard = number("SW_CANREUSEGIFTCARD", 0) == 1;
     policy.terminalOrganisationId = number("organizationid", 0);
+    policy.referralPercentage = int(number("REFERRALPERCENTAGE", 0));
 
     auto s = m_db.prepare("SELECT refuse_unregistered_redemption, check_terminal_balance, "
                           "max_card_transactions_per_day FROM projects WHERE code = ?1");

@@ -1,6 +1,7 @@
 // The store's gift card conversions and card transfers, and the voucher tables' schema.
 #include "Store.h"
 
+#include "BookingRules.h"
 #include "Dates.h"
 
 namespace central {
@@ -56,9 +57,10 @@ ConversionOutcome Store::convertGiftCard(const BookingBlock &block, std::string_
         return {refusal, 0};
     if (found->cardType != kGiftCard || found->blacklisted)
         return {Refusal::kNotAllowed, 0};
-    // A terminal that converts values to points itself has written them to the chip already;
-    // the account follows the chip.
-    const long long newBalance = found->balance + (block.serverComputesReward ? 0 : block.value);
+    if (block.value < 0 || block.value > kMaxBookingValue)
+        return {Refusal::kSettings, 0};
+    // The value converts as a purchase does: the points a chip terminal has written to the chip.
+    const long long newBalance = found->balance + giftConversionValue(block, policyFor(block.projectCode));
     m_db.prepare("UPDATE cards SET card_type = ?2, balance = ?3, gift_card_type = 0, expiry_date = '' "
                  "WHERE card_number = ?1")
         .bind(1, block.cardNumber)
@@ -80,6 +82,10 @@ int Store::transferCard(const TransferOrder &order, const protocol::Timestamp &n
 {
     Transaction transaction(m_db);
     if (!terminalBelongsTo(order.terminalCode, order.projectCode))
+        return TransferCode::kCommunication;
+    // The partner transfer's balance replaces the new card's: a value no booking could make is
+    // no balance (a barcode typed into the points field).
+    if (order.balance && (*order.balance < 0 || *order.balance > kMaxBookingValue))
         return TransferCode::kCommunication;
     {
         auto done = m_db.prepare("SELECT new_card FROM card_transfers WHERE old_card = ?1");

@@ -115,6 +115,13 @@ BookingBlock exactReward(BookingBlock b, long long reward)
     return b;
 }
 
+BookingBlock withBonus(BookingBlock b, int bonusA, int bonusB)
+{
+    b.bonusA = bonusA;
+    b.bonusB = bonusB;
+    return b;
+}
+
 BookingPolicy moneyProject()
 {
     BookingPolicy p = pointsProject();
@@ -205,6 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
                  with(pointsProject(), [](BookingPolicy &p) { p.requiredBalance = 500; }), 0, 0, 500, 0},
         RuleCase{"daily limit reached", purchase(500), loyaltyCard(100),
                  with(pointsProject(), [](BookingPolicy &p) { p.maxCardTransactionsPerDay = 2; }), 2, 4501, 0, 0},
+        RuleCase{"bakery bonus 1 punt adds one point", withBonus(purchase(500), 3, 0), loyaltyCard(120),
+                 pointsProject(), 0, 0, 6, 126},
+        RuleCase{"bakery bonus 5 punten adds five points", withBonus(purchase(500), 0, 4), loyaltyCard(120),
+                 pointsProject(), 0, 0, 10, 130},
+        RuleCase{"field 22 is a referral percentage, no bonus", withBonus(purchase(500), 0, 10), loyaltyCard(120),
+                 with(pointsProject(), [](BookingPolicy &p) { p.referralPercentage = 10; }), 0, 0, 5, 125},
+        RuleCase{"chip terminal sent the points, the bonus on top", withBonus(terminalComputes(purchase(5)), 2, 0),
+                 loyaltyCard(120), pointsProject(), 0, 0, 6, 126},
         RuleCase{"balance would overflow", inPoints(purchase(2)), loyaltyCard(2147483646), pointsProject(), 0, 700, 0,
                  0}));
 

@@ -16,6 +16,11 @@ QString generalNumber(double value, QChar decimalSeparator)
     return text;
 }
 
+QChar decimalSeparatorOf(int language)
+{
+    return language == 1 ? u'.' : u',';
+}
+
 QString balanceLine(double points, QChar decimalSeparator)
 {
     QString line = QStringLiteral("Saldo: ") + generalNumber(points, decimalSeparator) + QStringLiteral(" punt");

@@ -14,6 +14,9 @@ QString displayLine(const QString &text);
 // decimal separator ("1", "1,5", "-0,25").
 QString generalNumber(double value, QChar decimalSeparator = u',');
 
+// The decimal separator of a language's numbers: "." in English (1), "," in the others.
+QChar decimalSeparatorOf(int language);
+
 // "Saldo: " + points + " punt", with "en" appended unless the points are exactly 1.
 QString balanceLine(double points, QChar decimalSeparator = u',');
 

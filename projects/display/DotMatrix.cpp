@@ -42,9 +42,9 @@ void DotMatrix::ShowWelcome(const QString &organizationName)
     ShowLines(QStringLiteral("Welkom bij"), organizationName);
 }
 
-void DotMatrix::ShowBalance(const QString &secondLine, double points)
+void DotMatrix::ShowBalance(const QString &secondLine, double points, QChar decimalSeparator)
 {
-    ShowLines(balanceLine(points), secondLine);
+    ShowLines(balanceLine(points, decimalSeparator), secondLine);
 }
 
 } // namespace projects

@@ -39,7 +39,8 @@ public:
     // "Welkom bij" and the organisation's name.
     void ShowWelcome(const QString &organizationName);
     // The balance line ("Saldo: 12 punten") and the given second line.
-    void ShowBalance(const QString &secondLine, double points);
+    // The points with the language's decimal separator (decimalSeparatorOf).
+    void ShowBalance(const QString &secondLine, double points, QChar decimalSeparator = u',');
 
 private:
     std::unique_ptr<DisplayPort> m_port;

@@ -13,6 +13,8 @@ namespace projects::partners {
 namespace {
 
 constexpr std::string_view kUnknownCardNumber = "000000";
+// The deposit machine's codes have 16 characters or more; a card's own barcode has 14.
+constexpr qsizetype kDepositCodeLength = 16;
 
 } // namespace
 
@@ -38,6 +40,8 @@ DepositSync PartnerServices::syncDepositCard(const std::string &cardNumber, cons
 {
     const bool fromCardCode = cardNumber == kUnknownCardNumber && cardCode != protocol::kNoCardCode;
     const QString given = QString::fromStdString(fromCardCode ? cardCode : cardNumber);
+    if (given.size() < kDepositCodeLength)
+        return DepositSync{false, false, {}, cardNumber, cardCode};
     QString reply = QStringLiteral("error");
     QString kept = cutDepositCode(given);
     if (m_deposit) {
@@ -47,6 +51,7 @@ DepositSync PartnerServices::syncDepositCard(const std::string &cardNumber, cons
         protocol::Trace("Deposit service: Deployment.ini has no [Deposit] Host, User and Password");
     }
     DepositSync sync;
+    sync.attempted = true;
     sync.synced = depositReplyOk(reply);
     sync.status = sync.synced ? QStringLiteral("Tomra sync succes") : QStringLiteral("Tomra sync failed");
     sync.cardNumber = depositCardNumber(kept).toStdString();

@@ -15,7 +15,10 @@
 namespace projects::partners {
 
 // What a deposit synchronisation leaves for the lookup: the status line and the card to look up.
+// Nothing is synchronised (`attempted` false) for what is no deposit code: a card's barcode, a
+// card number, a lookup again after a save or a link.
 struct DepositSync {
+    bool attempted = false;
     bool synced = false;
     QString status; // "Tomra sync succes" or "Tomra sync failed"
     std::string cardNumber;
@@ -31,7 +34,7 @@ public:
 
     // Before the lookup of project 131016. A hand lookup brings the deposit code as the card
     // number, a reader as the card code of an unknown number; either way the card looked up is
-    // the number inside the code.
+    // the number inside the code. Only deposit codes (16 characters or more) are synchronised.
     DepositSync syncDepositCard(const std::string &cardNumber, const std::string &cardCode);
     // Before a subtraction: the deposit service's reply, "error" when it cannot be asked.
     QString deductDepositPoints(int points);

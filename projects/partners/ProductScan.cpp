@@ -65,7 +65,7 @@ ProductDecision decideProductBooking(const Product &product, bool add, long long
     b.vat = product.vat;
     if (product.price < 0) {
         if (!add) {
-            d.refusal = kBalanceTooLow;
+            d.refusal = kCreditingProduct;
             return d;
         }
         b.crediting = true;

@@ -15,6 +15,8 @@ inline constexpr long kProductConnectTimeoutMs = 5000;
 
 inline const QString kProductNotFound = QStringLiteral("Er is geen product gevonden met gescande barcode");
 inline const QString kBalanceTooLow = QStringLiteral("Saldo is ontoereikend");
+// A product with a negative price credits the card: it is booked with "+", never redeemed.
+inline const QString kCreditingProduct = QStringLiteral("Dit product wordt bijgeschreven: kies +");
 inline const QString kNotApplicable = QStringLiteral("n.v.t.");
 
 // The scan field after a key: the code to look up once it holds exactly ten characters.

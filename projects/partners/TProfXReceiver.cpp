@@ -10,6 +10,7 @@
 #include <QUdpSocket>
 
 #include <array>
+#include <chrono>
 #include <utility>
 
 namespace projects::partners {
@@ -50,10 +51,54 @@ std::variant<ProfXEndpoint, QString> profXEndpointOf(const protocol::IniFile &de
     return endpoint;
 }
 
-TProfXReceiver::TProfXReceiver(ProfXEndpoint endpoint, QObject *parent)
-    : QObject(parent), m_endpoint(std::move(endpoint)), m_socket(new QUdpSocket(this))
+std::variant<ProfXLimits, QString> profXLimitsOf(const protocol::IniFile &deployment)
 {
+    ProfXLimits limits;
+    const auto number = [&](const char *key, int &into) -> std::optional<QString> {
+        const auto text = deployment.value(kSection, key);
+        if (!text || text->empty())
+            return std::nullopt;
+        const auto value = protocol::readInt(*text, {1, 99'999'999});
+        if (!value)
+            return QStringLiteral("Settings/Deployment.ini: [ProfX] %1 must be a number from 1 to 99999999")
+                .arg(QLatin1String(key));
+        into = int(*value);
+        return std::nullopt;
+    };
+    if (auto error = number("MaxAmount", limits.maxAmount))
+        return *error;
+    if (auto error = number("WaitSeconds", limits.waitSeconds))
+        return *error;
+    return limits;
+}
+
+TProfXReceiver::TProfXReceiver(ProfXEndpoint endpoint, QObject *parent, ProfXLimits limits)
+    : QObject(parent),
+      m_endpoint(std::move(endpoint)),
+      m_limits(limits),
+      m_socket(new QUdpSocket(this)),
+      m_pendingTimer(new QTimer(this))
+{
+    m_pendingTimer->setObjectName(QStringLiteral("tmrPendingAmount"));
+    m_pendingTimer->setSingleShot(true);
+    m_pendingTimer->setInterval(std::chrono::seconds(m_limits.waitSeconds));
+    connect(m_pendingTimer, &QTimer::timeout, this, &TProfXReceiver::expirePending);
     connect(m_socket, &QUdpSocket::readyRead, this, &TProfXReceiver::readDatagrams);
+}
+
+void TProfXReceiver::clearPending()
+{
+    m_pending.reset();
+    m_pendingTimer->stop();
+}
+
+void TProfXReceiver::expirePending()
+{
+    if (!m_pending)
+        return;
+    const PendingAmount expired = *std::exchange(m_pending, std::nullopt);
+    protocol::Trace("ProfX amount expired without a card: " + std::to_string(expired.amount));
+    Q_EMIT pendingExpired(expired);
 }
 
 TProfXReceiver::~TProfXReceiver() = default;
@@ -124,11 +169,22 @@ void TProfXReceiver::readDatagrams()
         m_readScheduled = true;
         QTimer::singleShot(0, this, [this] { readDatagrams(); });
     }
-    if (amount) {
+    if (amount && amount->amount > m_limits.maxAmount) {
+        // The amount replaces nothing: whatever waited before goes on waiting.
+        ++m_refused;
+        protocol::Trace("ProfX amount refused: " + std::to_string(amount->amount) + " is above the maximum "
+                        + std::to_string(m_limits.maxAmount));
+        Q_EMIT amountRefused(amount->amount);
+    } else if (amount) {
         m_pending = amount;
+        m_pendingTimer->start();
         protocol::Trace("ProfX amount received: " + std::to_string(amount->amount));
         Q_EMIT amountReceived(*amount);
     } else if (wakeUp) {
+        // The till starts over: an amount still waiting belongs to no one any more.
+        if (m_pending)
+            protocol::Trace("ProfX amount dropped at a wake-up: " + std::to_string(m_pending->amount));
+        clearPending();
         Q_EMIT wakeUpReceived();
     }
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+class QTimer;
 class QUdpSocket;
 
 namespace protocol {
@@ -27,6 +28,16 @@ struct ProfXEndpoint {
 // The endpoint, or the message naming the key that is wrong.
 std::variant<ProfXEndpoint, QString> profXEndpointOf(const protocol::IniFile &deployment);
 
+// How much the till may send and how long it waits for its card: [ProfX] MaxAmount (in the
+// till's unit, cents or points) and WaitSeconds of Deployment.ini. A datagram is easily sent by
+// any local program, so an amount above the maximum is never booked.
+struct ProfXLimits {
+    int maxAmount = 100000;  // 1.000,00 in cents entry
+    int waitSeconds = 120;   // a sale whose customer shows no card is not booked on the next one
+};
+// The limits, or the message naming the key that is wrong.
+std::variant<ProfXLimits, QString> profXLimitsOf(const protocol::IniFile &deployment);
+
 // An amount from the till waiting for its card.
 struct PendingAmount {
     int amount = 0;
@@ -43,7 +54,7 @@ class TProfXReceiver : public QObject {
 public:
     static constexpr int kBatch = 256;
 
-    explicit TProfXReceiver(ProfXEndpoint endpoint, QObject *parent = nullptr);
+    explicit TProfXReceiver(ProfXEndpoint endpoint, QObject *parent = nullptr, ProfXLimits limits = {});
     ~TProfXReceiver() override;
 
     // Binds; false with the reason in error().
@@ -53,28 +64,39 @@ public:
 
     bool hasPending() const { return m_pending.has_value(); }
     const std::optional<PendingAmount> &pending() const { return m_pending; }
-    // The pending amount, cleared.
-    std::optional<PendingAmount> takePending() { return std::exchange(m_pending, std::nullopt); }
-    void clearPending() { m_pending.reset(); }
+    // Drops the pending amount (booked, cancelled, expired).
+    void clearPending();
 
     // Datagrams accepted and dropped since the start (for tests and the trace).
     long long accepted() const { return m_accepted; }
     long long dropped() const { return m_dropped; }
+    // Amounts above the maximum, refused since the start.
+    long long refused() const { return m_refused; }
 
 Q_SIGNALS:
     void wakeUpReceived();
     void amountReceived(const projects::partners::PendingAmount &amount);
+    // An amount above the maximum: traced, nothing pending.
+    void amountRefused(int amount);
+    // The pending amount waited longer than the limit for its card and is dropped.
+    void pendingExpired(const projects::partners::PendingAmount &amount);
 
 private:
     void readDatagrams();
 
+    void expirePending();
+
     ProfXEndpoint m_endpoint;
+    ProfXLimits m_limits;
     QUdpSocket *m_socket = nullptr;
+    // "tmrPendingAmount": runs while an amount is pending.
+    QTimer *m_pendingTimer = nullptr;
     QString m_error;
     std::optional<PendingAmount> m_pending;
     bool m_readScheduled = false;
     long long m_accepted = 0;
     long long m_dropped = 0;
+    long long m_refused = 0;
 };
 
 } // namespace projects::partners

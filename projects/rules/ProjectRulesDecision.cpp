@@ -155,11 +155,12 @@ CasinoVisit casinoVisit(const RulesInput &in, RulesState &state, const QDateTime
     }
     if (in.cardNumber == state.lastRewardedCard || recent)
         earns = false;
-    state.lastRewardedCard = in.cardNumber;
+    // The night's day part brings no points: nothing to book, nothing to refuse.
+    const int points = TCrownplay::CurrentDayPartPoints(now);
 
     CasinoVisit visit;
     visit.level = levelText(in.yearVisits);
-    if (earns) {
+    if (earns && points > 0) {
         if (existing) {
             GreetingPanel panel;
             panel.place = PanelPlace::Centred;
@@ -171,10 +172,13 @@ CasinoVisit casinoVisit(const RulesInput &in, RulesState &state, const QDateTime
             panel.casino3Shown = false;
             plan.greeting = panel;
         }
-        visit.points = TCrownplay::CurrentDayPartPoints(now);
+        visit.points = points;
         visit.startIdleTimerAfterBooking = existing;
         return visit;
     }
+    if (earns)
+        return visit;
+    state.lastRewardedCard = in.cardNumber;
 
     const QString reason = QString::fromUtf16(recent ? kRecentVisit : kSameDayPart);
     GreetingPanel panel = greetingInsteadOfData(in, QStringLiteral("bezoeker"));
@@ -234,6 +238,11 @@ std::optional<CasinoCredit> casinoCredit(const RulesInput &in)
     credit.rewardedAlready = QStringLiteral("Bijgeschreven: ") + generalNumber(in.credited);
     credit.display = DisplayBalance{in.combinedBalance, credit.rewardedAlready};
     return credit;
+}
+
+void casinoVisitBooked(RulesState &state, int cardNumber)
+{
+    state.lastRewardedCard = cardNumber;
 }
 
 } // namespace projects

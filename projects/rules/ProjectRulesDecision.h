@@ -32,7 +32,7 @@ struct RulesInput {
 
 // Kept by the main window between calls for the rest of the run.
 struct RulesState {
-    int lastRewardedCard = 0;
+    int lastRewardedCard = 0; // the card shown last, once its visit is booked or earned nothing
     // Once a casino card has been shown, bookings skip the minimum-reward check.
     bool casinoTerminal = false;
 };
@@ -116,5 +116,9 @@ struct CasinoCredit {
     int idleAfterMs = kCasinoIdleMs;
 };
 std::optional<CasinoCredit> casinoCredit(const RulesInput &in);
+
+// A casino visit's booking succeeded: the card earns nothing more until another card was shown.
+// Marked only then, so that a visit whose booking failed is earned when the card comes again.
+void casinoVisitBooked(RulesState &state, int cardNumber);
 
 } // namespace projects

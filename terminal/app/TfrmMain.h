@@ -20,6 +20,7 @@
 #include <ProjectRulesDecision.h>
 
 #include <AmountFormat.h>
+#include <BookingFlow.h>
 #include <CardInputModes.h>
 #include <TransactHost.h>
 
@@ -403,7 +404,8 @@ private:
     void showGreeting(const projects::GreetingPanel &panel);
     void refuseByRules(const projects::Refusal &refusal);
     void casinoVisit(const projects::CasinoVisit &visit, bool existingCustomer);
-    void bookAutomatically(const QString &entry);
+    // The outcome of the booking; nothing when it was not made (its checks refused the value).
+    std::optional<transactions::BookingOutcome> bookAutomatically(const QString &entry);
     void keepCombinedBalanceCurrent();
     void startIdleAfter(int ms);
     // Customer records (TfrmMainCustomers.cpp)
@@ -601,6 +603,9 @@ private:
     std::shared_ptr<MainWindowChipHost> m_chipHost; // shared: complete where it is made
     std::shared_ptr<MainWindowPartners> m_partners;  // shared: complete where it is made
     std::shared_ptr<devices::ChipCardReader> m_chipReader;
+    // The card the inserted chip's lookup asked for, until the chip is taken out: only that card
+    // is offered the card transfer.
+    std::optional<long long> m_chipLookupCard;
     ChipSecurityCodeFn m_chipSecurityCode;
     QToolButton *m_btnReader = nullptr;
     messenger::CameraReaderControl *m_camera = nullptr;

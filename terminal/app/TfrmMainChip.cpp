@@ -79,6 +79,7 @@ public:
         const bool keepWarning = m_w.m_transact && m_w.m_transact->lastOutcome().chipMayDiffer
             && m_w.m_statusColour == TfrmMain::StatusColour::Red;
         const QString warning = m_w.mainStatus();
+        m_w.m_chipLookupCard.reset();
         closeOpenDialogs();
         m_w.CardRemoved();
         if (keepWarning)
@@ -89,6 +90,7 @@ public:
     {
         if (!m_w.m_flow)
             return;
+        m_w.m_chipLookupCard = protocol::toIntDefault(cardNumber, -1);
         m_w.m_flow->LookupCard(projectCode, cardNumber);
         const devices::ChipCardReader *reader = m_w.m_chipReader.get();
         const bool balanceOnChip =

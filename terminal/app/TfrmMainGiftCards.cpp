@@ -23,7 +23,13 @@ public:
     explicit MainWindowCardsHost(TfrmMain &window) : m_w(window) {}
 
     const TerminalSettings &settings() const override { return m_w.m_settings; }
-    bool cardReadFromChip() const override { return m_w.m_chipReader && m_w.m_chipReader->chipPresent(); }
+    // The card on screen is the one the inserted chip's lookup produced, not a card scanned while
+    // a chip lies in the reader.
+    bool cardReadFromChip() const override
+    {
+        return m_w.m_chipReader && m_w.m_chipReader->chipPresent() && m_w.m_flow && m_w.m_chipLookupCard
+            && *m_w.m_chipLookupCard == m_w.m_flow->card().CardNumber;
+    }
     bool pauseKeyboardHook() override
     {
         const bool running = m_w.keyboardHookRunning();

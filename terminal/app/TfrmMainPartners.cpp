@@ -85,6 +85,8 @@ void TfrmMain::buildPartners(const StartupOutcome &outcome)
         if (m_screen.posReceiverOn)
             m_partners->controller->ReturnToTill();
     });
+    // Escape, the time-out and a minimise cancel the screen: a till amount waiting for a card too.
+    connect(this, &TfrmMain::cancelled, this, [this] { m_partners->controller->dropPendingAmount(); });
 }
 
 std::shared_ptr<transactions::PartnerGates> TfrmMain::partnerGates() const

@@ -4,6 +4,7 @@
 #include "TfrmMain.h"
 
 #include <CasinoPanel.h>
+#include <DisplayText.h>
 #include <CustomerPanel.h>
 #include <TfrmTransact.h>
 
@@ -130,12 +131,20 @@ void TfrmMain::casinoVisit(const projects::CasinoVisit &visit, bool existingCust
             setStatus(m_lblStatus->text(), StatusColour::Navy);
             hideCustomerPanel();
         }
-        bookAutomatically(QString::number(*visit.points));
-        if (const std::optional<projects::CasinoCredit> credit = projects::casinoCredit(rulesInput())) {
+        const std::optional<transactions::BookingOutcome> outcome = bookAutomatically(QString::number(*visit.points));
+        // Only a visit the service booked is marked and shown as credited; a failed one shows its
+        // refusal and is earned when the card comes again.
+        const bool credited = outcome && outcome->end == transactions::BookingOutcome::End::Replied
+            && outcome->reply.success && m_transact->lastBooked() && m_transact->lastBooked()->booked > 0;
+        if (credited)
+            projects::casinoVisitBooked(m_rulesState, m_flow->card().CardNumber);
+        if (const std::optional<projects::CasinoCredit> credit =
+                credited ? projects::casinoCredit(rulesInput()) : std::nullopt) {
             m_pnlCasino->showCredit(*credit);
             startIdleAfter(credit->idleAfterMs);
             if (projects::DotMatrix *display = customerDisplay())
-                display->ShowBalance(credit->display.secondLine, credit->display.points);
+                display->ShowBalance(credit->display.secondLine, credit->display.points,
+                                     projects::decimalSeparatorOf(m_settings.LanguageId));
         }
         if (visit.startIdleTimerAfterBooking) {
             m_tmrTimeoutSlideDown->start();
@@ -149,7 +158,8 @@ void TfrmMain::casinoVisit(const projects::CasinoVisit &visit, bool existingCust
     hideCustomerPanel();
     if (visit.display)
         if (projects::DotMatrix *display = customerDisplay())
-            display->ShowBalance(visit.display->secondLine, visit.display->points);
+            display->ShowBalance(visit.display->secondLine, visit.display->points,
+                                 projects::decimalSeparatorOf(m_settings.LanguageId));
     setStatus(text, StatusColour::Navy);
     m_pnlCasino->raise();
     setTransactionFormStatus(text);
@@ -160,10 +170,11 @@ void TfrmMain::casinoVisit(const projects::CasinoVisit &visit, bool existingCust
     playDialog(projects::CasinoNotice::kDialogSounds);
 }
 
-void TfrmMain::bookAutomatically(const QString &entry)
+std::optional<transactions::BookingOutcome> TfrmMain::bookAutomatically(const QString &entry)
 {
     if (!m_transact || !m_flow)
-        return;
+        return std::nullopt;
+    std::optional<transactions::BookingOutcome> outcome;
     try {
         // The form is prepared for this card even where the lookup did not open it.
         if (m_requestedForm == FormMode::None)
@@ -172,11 +183,12 @@ void TfrmMain::bookAutomatically(const QString &entry)
         if (m_pnlCustomer && m_pnlCustomer->isVisible())
             besidePanel = m_pnlCustomer->geometry();
         m_rulesBooking = true;
-        m_transact->bookOutOfSight(entry, projects::kAutomaticBookingWaitMs, besidePanel);
+        outcome = m_transact->bookOutOfSight(entry, projects::kAutomaticBookingWaitMs, besidePanel);
         m_rulesBooking = false;
     } catch (const std::exception &) {
         m_rulesBooking = false;
     }
+    return outcome;
 }
 
 void TfrmMain::startIdleAfter(int ms)

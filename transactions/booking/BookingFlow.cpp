@@ -172,6 +172,39 @@ BookingReply sendJournaled(const BookingPorts &ports, const std::string &request
     }
 }
 
+// Deducts a redemption's points at the deposit machine, on record in the journal as a booking
+// is. A refusal or a failed call shows on the status lines and ends the booking: nothing was
+// booked anywhere (a call without a reply stays unknown in the journal until it is checked).
+bool depositDeducted(const BookingPorts &ports, BookingScreen &screen, const BookingFields &f, const QDateTime &now,
+                     int language)
+{
+    JournalRecord record(ports.journal, {f.cardNumber, f.projectCode, JournalKind::DepositDeduction, f.value, false, now});
+    const QString reply = ports.gates->deductDepositPoints(int(f.value));
+    if (reply.startsWith(QStringLiteral("ok:"))) {
+        record.settle(JournalOutcome::Booked);
+        return true;
+    }
+    // "error" is what the deposit client answers when the call itself failed.
+    record.settle(reply == QStringLiteral("error") ? JournalOutcome::Unknown : JournalOutcome::Refused);
+    protocol::Trace("Deposit deduction refused: " + reply.left(200).toStdString());
+    screen.setMainStatus(bookingtexts::kDepositNotDeducted.pick(language) + reply, true);
+    screen.setPanelStatus(reply);
+    playDialog();
+    return false;
+}
+
+// The deposit points are gone but the booking was not made, or may not have been.
+void noteDeductionWithoutBooking(BookingScreen &screen, bool unknown, int language)
+{
+    protocol::Trace(unknown ? "Deposit points deducted, booking outcome unknown"
+                            : "Deposit points deducted, booking not made");
+    const QString notice =
+        (unknown ? bookingtexts::kDepositDeductedUnknown : bookingtexts::kDepositDeductedNotBooked).pick(language);
+    const QString shown = screen.mainStatus();
+    screen.setMainStatus(shown.isEmpty() ? notice : shown + u' ' + notice, true);
+    screen.setPanelStatus(screen.mainStatus());
+}
+
 BookingOutcome ended(BookingOutcome::End end, long long value = 0, long long sponsorShare = 0)
 {
     BookingOutcome o;
@@ -239,7 +272,7 @@ BookingFields bookingFieldsFor(const BookingRequest &r, const terminal::Terminal
     f.employee = r.employee;
     f.cardType = card.cardType;
     f.customerId = card.customerId;
-    f.amountInCents = !r.pointsInput;
+    f.amountInCents = !r.pointsInput && !r.categoryPoints;
     f.parentCard = card.parentCardNumber;
     f.organisationReward = s.hasorgreward;
     f.rewardPerCustomer = s.rewardpercustomer;
@@ -349,13 +382,6 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
 
     if (d.kolibriGate && !ports.gates->kolibriBookingGate(r.add))
         return ended(End::Gated);
-    if (d.depositDeduction && !r.add) {
-        const QString reply = ports.gates->deductDepositPoints(int(r.enteredValue));
-        if (!reply.startsWith(QStringLiteral("ok:"))) {
-            screen.setPanelStatus(reply);
-            return ended(End::Gated);
-        }
-    }
 
     screen.prepareToSend();
     long long value = r.enteredValue;
@@ -383,8 +409,8 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     }
 
     long long sponsorShare = 0;
-    bool valueInCents = r.centsEntry;
-    if (s.club2control && r.centsEntry && r.add && card.cardType != kGiftCard) {
+    bool valueInCents = r.centsEntry && !r.categoryPoints;
+    if (s.club2control && valueInCents && r.add && card.cardType != kGiftCard) {
         const PointsConversion points = convertToPoints(value, s.rewardunit, s.pointsperunit, s.SPONSORPERCENTAGE);
         value = points.value;
         valueInCents = false;
@@ -436,6 +462,21 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     }
     const bool chipWritten = chipBefore.has_value();
 
+    // The deposit machine's points go last, once every check of the booking has passed: a
+    // booking that stops before this point has deducted nothing.
+    const bool deducted = d.depositDeduction && !r.add;
+    if (deducted && !depositDeducted(ports, screen, fields, now, language)) {
+        setChipBack(screen, *ports.chip, chipBefore, language);
+        screen.setBusy(false);
+        screen.setCommit(CommitState::ShownEnabled);
+        return ended(End::Gated, value);
+    }
+    // After the deduction every end without a booking says that the points are gone.
+    const auto deductionNotice = [&](bool unknown) {
+        if (deducted)
+            noteDeductionWithoutBooking(screen, unknown, language);
+    };
+
     BookingOutcome outcome = ended(End::Replied, value, sponsorShare);
     bool anythingSent = false;
     try {
@@ -450,9 +491,12 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
         if (error.kind() == protocol::ServiceError::Kind::NotSent && !anythingSent) {
             BookingOutcome notBooked = notSent(screen, error, language, value);
             notBooked.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
+            deductionNotice(false);
             return notBooked;
         }
-        return outcomeUnknown(screen, error.what(), s, language, value, chipWritten);
+        BookingOutcome unknown = outcomeUnknown(screen, error.what(), s, language, value, chipWritten);
+        deductionNotice(true);
+        return unknown;
     }
     const BookingReply &reply = outcome.reply;
 
@@ -464,6 +508,7 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
             ports.dialogs->message(twoTransactionsMessage(card.cardNumber, language));
             playDialog();
             outcome.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
+            deductionNotice(false);
             outcome.end = End::Stopped;
             return outcome;
         }
@@ -520,12 +565,16 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
             playDialog();
     } else if (!reply.error) {
         // Neither a success nor a refusal: whether the service booked is unknown.
-        return outcomeUnknown(screen, "unreadable reply: " + reply.text.substr(0, 200), s, language, value,
-                              chipWritten);
+        BookingOutcome unknown = outcomeUnknown(screen, "unreadable reply: " + reply.text.substr(0, 200), s, language,
+                                                value, chipWritten);
+        deductionNotice(true);
+        return unknown;
     }
     // Refused: the service booked nothing, so the chip goes back.
-    if (!reply.success)
+    if (!reply.success) {
         outcome.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
+        deductionNotice(false);
+    }
 
     const bool registeredLoyalty = card.customerId != 0 && card.cardType == 1;
     screen.finishBooking(s.hidenawdata && registeredLoyalty, restartCardInput);

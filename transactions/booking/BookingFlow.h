@@ -50,6 +50,9 @@ struct BookingRequest {
     long long enteredValue = 0;
     bool centsEntry = true;        // the value was entered in cents
     bool pointsInput = true;       // count mode for this card
+    // The fuel-station category turned the entered cents into points: they go as points, never
+    // converted again (neither here nor at the service).
+    bool categoryPoints = false;
     bool currencyDisplay = false;  // money display for this card
     QString note;
     long long employee = 0;        // the logged-in employee, 0 when none

@@ -132,7 +132,7 @@ std::optional<QString> securityCodeRefusal(const QString &response, int language
     if (response == QStringLiteral("63C2"))
         return dutchOrEnglish(language, u"PSC error. 2 resterende pogingen", u"Error PIN verification. 2 tries left");
     if (response == QStringLiteral("6300"))
-        return dutchOrEnglish(language, u"PSC error. Pas onbruikbaar.", u"Chip card is defect");
+        return dutchOrEnglish(language, u"PSC error. Pas onbruikbaar.", u"Chip card is defective");
     return std::nullopt;
 }
 

@@ -89,6 +89,17 @@ inline constexpr LanguageTexts kChipNotSetBack{
     {u"De pas kon niet worden teruggezet: pas en server verschillen. Controleer het saldo.",
      u"The card could not be set back: card and server differ. Check the balance."}};
 
+// A deposit deduction whose booking did not follow: the staff see that the deposit points are gone.
+inline constexpr LanguageTexts kDepositDeductedNotBooked{
+    {u"De statiegeldpunten zijn afgeschreven, maar de boeking is niet doorgevoerd.",
+     u"The deposit points were deducted, but the booking was not made."}};
+inline constexpr LanguageTexts kDepositDeductedUnknown{
+    {u"De statiegeldpunten zijn afgeschreven; of de boeking is doorgevoerd, is onbekend.",
+     u"The deposit points were deducted; whether the booking was made is unknown."}};
+// The deposit service refused the deduction or gave no reply: nothing was booked.
+inline constexpr LanguageTexts kDepositNotDeducted{
+    {u"Statiegeldpunten niet afgeschreven: ", u"Deposit points not deducted: "}};
+
 // Service refusals shown in message dialogs (Dutch only).
 inline constexpr char16_t kTwoVisitsToday[] = u"Er zijn vandaag al 2 bezoeken geregistreerd ofwel was uw laatste "
                                                u"bezoek minder dan een half uur geleden.";

@@ -92,7 +92,8 @@ public:
     virtual ~PartnerGates() = default;
     // The messaging partner's gate: true when the booking may go ahead.
     virtual bool kolibriBookingGate(bool add) = 0;
-    // Deducts deposit points before a subtract; the reply text ("ok:..." when done).
+    // Deducts deposit points for a subtract, once the booking's own checks passed and just before
+    // it is sent; the reply text ("ok:..." when done, "error" when the call failed).
     virtual QString deductDepositPoints(int points) = 0;
 };
 

@@ -74,6 +74,7 @@ ConfirmResult confirmAmount(const ConfirmInput &in, const terminal::TerminalSett
         value = 0;
 
     QString note;
+    bool categoryPoints = false;
     if (in.add && d.categoryDialog && categoryDialog) {
         const std::optional<FuelCategory> category = categoryDialog(int(value));
         if (!category || category->value < 1) {
@@ -84,6 +85,7 @@ ConfirmResult confirmAmount(const ConfirmInput &in, const terminal::TerminalSett
         }
         value = category->value;
         note = category->name;
+        categoryPoints = true;
     }
 
     ConfirmResult r;
@@ -91,7 +93,8 @@ ConfirmResult confirmAmount(const ConfirmInput &in, const terminal::TerminalSett
         r = refused(kInvalidInput, in.language);
     else if (!in.add && in.balance - value < 0)
         r = refused(kInsufficientBalance, in.language);
-    else if (in.add && s.rewardtype == 1 && value < s.rewardunit && !s.exactreward && !in.rewardExemption && loyaltyCard)
+    else if (in.add && s.rewardtype == 1 && value < s.rewardunit && !s.exactreward && !in.rewardExemption && loyaltyCard
+             && !categoryPoints) // points are no purchase amount: the reward unit does not apply
         r = refused(kInputTooSmall, in.language);
     else if (!in.add && in.balance < s.requiredbalance && !(d.smallCardsWholeNumbers && in.cardNumber <= kLinkedCardOffset))
         r = refused(kRequiredBalance, in.language,
@@ -102,6 +105,7 @@ ConfirmResult confirmAmount(const ConfirmInput &in, const terminal::TerminalSett
         r.placement = placementFor(in, s, d);
     }
     r.enteredValue = value;
+    r.categoryPoints = categoryPoints;
     return r;
 }
 

@@ -56,6 +56,7 @@ struct ConfirmResult {
     std::optional<QString> status; // nothing: the status line keeps its text
     QString message;
     QString note; // Accepted after the category dialog: the note becomes the category's name
+    bool categoryPoints = false; // the category dialog turned the value into points
     CommitPlacement placement = CommitPlacement::NoteRow;
 };
 

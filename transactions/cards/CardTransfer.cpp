@@ -66,6 +66,18 @@ QString chipTransferResult(std::string_view reply)
     return text;
 }
 
+std::optional<long long> partnerTransferPoints(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 6)
+        return std::nullopt;
+    for (const QChar c : trimmed)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const long long points = trimmed.toLongLong();
+    return points <= kMaxPartnerTransferPoints ? std::optional<long long>(points) : std::nullopt;
+}
+
 QString partnerTransferResult(std::string_view reply)
 {
     if (transferSucceeded(reply))

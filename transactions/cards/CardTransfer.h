@@ -17,6 +17,11 @@ namespace transactions::cards {
 inline constexpr std::string_view kChipTransferPath = "/webservices/transfercard/transfercard5.dll/transfer";
 inline constexpr std::string_view kPartnerTransferPath = "/webservices/transfercard/transfercard.dll/transfer";
 inline constexpr std::string_view kPartnerConversionType = "2";
+// Both transfers are GETs that name this content type, as the service's other calls do.
+inline constexpr std::string_view kTransferContentType = "application/x-www-form-urlencoded";
+// The most points the partner transfer carries: six digits. A card's 14-digit barcode scanned
+// into the points field is no balance.
+inline constexpr long long kMaxPartnerTransferPoints = 999'999;
 
 struct TransferRequest {
     std::string oldCard;
@@ -36,6 +41,9 @@ std::vector<std::string> transferHeaders(const TransferRequest &request, const p
 // code after the first "="; the partner transfer shows the reply itself. A failed request counts
 // as an empty reply.
 bool transferSucceeded(std::string_view reply);
+// The points typed in the partner transfer's dialog: digits only, at most the maximum; nothing
+// for any other text.
+std::optional<long long> partnerTransferPoints(const QString &text);
 QString chipTransferResult(std::string_view reply);
 QString partnerTransferResult(std::string_view reply);
 
@@ -52,6 +60,10 @@ inline constexpr const char16_t *kScanNewCard = u"Scan nieuwe pas";
 inline constexpr const char16_t *kContinue = u"Doorgaan";
 inline constexpr const char16_t *kClose = u"Sluiten";
 inline constexpr const char16_t *kPoints = u"Punten";
+inline constexpr const char16_t *kInvalidPoints = u"Ongeldig aantal punten (alleen cijfers, hoogstens 999999).";
+// The new card's balance becomes the points and the old card's balance 0.
+inline constexpr const char16_t *kConfirmZeroPoints =
+    u"Weet u zeker dat u 0 punten wilt overzetten? Het saldo van de oude pas vervalt.";
 // The request left but no reply came: the service may have moved the account. Scanning the card
 // again asks once more; a transfer made already answers "ok".
 inline constexpr const char16_t *kOutcomeUnknown =

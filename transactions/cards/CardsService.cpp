@@ -60,7 +60,9 @@ ServiceReply CardsService::redeem(std::string_view projectCode, long long number
 ServiceReply CardsService::transfer(const TransferRequest &request) const
 {
     const std::string_view path = request.balance ? kPartnerTransferPath : kChipTransferPath;
-    return get(protocol::serviceUrl(m_serviceHost, path), m_writeTimeoutMs, transferHeaders(request, m_scrambler));
+    std::vector<std::string> headers = transferHeaders(request, m_scrambler);
+    headers.push_back("Content-Type: " + std::string(kTransferContentType));
+    return get(protocol::serviceUrl(m_serviceHost, path), m_writeTimeoutMs, headers);
 }
 
 std::optional<std::string> CardsService::image(const std::string &url) const

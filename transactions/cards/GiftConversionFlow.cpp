@@ -105,11 +105,12 @@ ConversionEnd convertGiftCard(const BookingRequest &r, const terminal::TerminalS
     }
 
     const ConversionReply read = readConversionReply(reply);
+    // The reset clears the status line: a refusal shows after it, so that it stays.
+    screen.resetAfterConversion();
     if (read.kind == ConversionReply::Kind::Error) {
         showRefusal(screen, QStringLiteral("Error ") + QString::fromStdString(read.errorText));
         playDialog();
     }
-    screen.resetAfterConversion();
     if (read.kind == ConversionReply::Kind::Success) {
         screen.lookupAgain(r.card.cardNumber);
         return ConversionEnd::Converted;

@@ -124,4 +124,14 @@ QString pointsUnit(int language)
     return kPointsUnit.pick(language);
 }
 
+QString pointsOrderFailed(int language)
+{
+    static constexpr terminal::LanguageTexts kOrderFailed{
+        {u"De bestelling kon niet per e-mail worden verzonden. Probeer het later opnieuw.",
+         u"The order could not be sent by e-mail. Please try again later.", nullptr, nullptr,
+         u"Die Bestellung konnte nicht per E-Mail gesendet werden. Bitte sp\u00e4ter erneut versuchen.",
+         u"La commande n'a pas pu \u00eatre envoy\u00e9e par e-mail. Veuillez r\u00e9essayer plus tard."}};
+    return kOrderFailed.pick(language);
+}
+
 } // namespace transactions::dialogs

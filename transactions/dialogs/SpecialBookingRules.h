@@ -79,5 +79,7 @@ private:
 
 QString pointsOrderTitle(int language);
 QString pointsUnit(int language);
+// The order mail did not go out.
+QString pointsOrderFailed(int language);
 
 } // namespace transactions::dialogs

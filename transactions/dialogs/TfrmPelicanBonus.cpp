@@ -134,8 +134,8 @@ void TfrmPelicanBonus::btnPreviousClick()
 
 void TfrmPelicanBonus::enterReleased()
 {
-    // Enter commits once the choice is complete.
-    if (m_article >= 0 && m_kind >= 0)
+    // Enter commits as the commit button does: only while it shows (not after "Vorige").
+    if (m_article >= 0 && m_kind >= 0 && !m_btnCommit->isHidden())
         closeWithResult(framework::mrOk);
 }
 

@@ -26,8 +26,8 @@ constexpr int kYes = 1; // TPDialog::Question
 
 } // namespace
 
-TfrmPuntenInkopen::TfrmPuntenInkopen(int language, std::function<void(int)> order, QWidget *parent)
-    : framework::TfrmBasicFooter(parent), m_order(std::move(order))
+TfrmPuntenInkopen::TfrmPuntenInkopen(int language, std::function<bool(int)> order, QWidget *parent)
+    : framework::TfrmBasicFooter(parent), m_language(language), m_order(std::move(order))
 {
     setObjectName(QStringLiteral("frmPuntenInkopen"));
     footer()->setBtnOkCaption(terminal::TranslationLine(kOkLine));
@@ -47,31 +47,34 @@ TfrmPuntenInkopen::TfrmPuntenInkopen(int language, std::function<void(int)> orde
     row->addWidget(unit);
     layout->addLayout(row);
     resize(kWidth, kHeight);
-    footer()->setOnOk([this](bool &continueClosing) { continueClosing = placeOrder(); });
+    footer()->setOnOk([this](bool &continueClosing) { continueClosing = placeOrder() == Placed::Sent; });
 }
 
-bool TfrmPuntenInkopen::placeOrder()
+TfrmPuntenInkopen::Placed TfrmPuntenInkopen::placeOrder()
 {
     const int points = m_edtPoints->text().trimmed().toInt();
     if (points <= 0) {
         m_edtPoints->setFocus();
         framework::TPDialog::Message(terminal::TranslationLine(kEnterValueLine), this);
-        return false;
+        return Placed::NotAsked;
     }
     QString question = terminal::TranslationLine(kQuestionLine);
     question.replace(QStringLiteral("%s"), QString::number(points));
     if (framework::TPDialog::Question(question, this) != kYes)
-        return false;
-    if (m_order)
-        m_order(points);
+        return Placed::NotAsked;
+    if (!m_order || !m_order(points)) {
+        framework::TPDialog::Message(pointsOrderFailed(m_language), this);
+        return Placed::Failed;
+    }
     framework::TPDialog::Information(terminal::TranslationLine(kSentLine), 0, this);
-    return true;
+    return Placed::Sent;
 }
 
 void TfrmPuntenInkopen::enterReleased()
 {
-    placeOrder();
-    closeWithResult(framework::mrOk);
+    // A failed order stays open to be sent again; otherwise Enter closes as always.
+    if (placeOrder() != Placed::Failed)
+        closeWithResult(framework::mrOk);
 }
 
 } // namespace transactions::dialogs

@@ -12,7 +12,8 @@ namespace transactions {
 // record until the staff confirm they have checked the card; nothing is ever resent from it.
 // It holds no token, no block and nothing secret: card, project, kind, value, time, outcome.
 
-enum class JournalKind { Add = 0, Subtract = 1, Visit = 2 };
+// A deposit deduction is the deposit service's part of a redemption, on record as the booking is.
+enum class JournalKind { Add = 0, Subtract = 1, Visit = 2, DepositDeduction = 3 };
 
 enum class JournalOutcome {
     Pending = 0,  // written, no reply yet (after a crash: unknown)

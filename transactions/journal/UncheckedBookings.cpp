@@ -16,6 +16,7 @@ constexpr LanguageTexts kCard{{u"Pas ", u"Card "}};
 constexpr LanguageTexts kAdd{{u"bijboeken", u"add"}};
 constexpr LanguageTexts kSubtract{{u"afboeken", u"subtract"}};
 constexpr LanguageTexts kVisit{{u"bezoek registreren", u"register a visit"}};
+constexpr LanguageTexts kDeposit{{u"statiegeldpunten afschrijven", u"deduct deposit points"}};
 constexpr LanguageTexts kPoints{{u" punten", u" points"}};
 constexpr LanguageTexts kCheckQuestion{{u"Controleer het saldo van deze pas. Is de boeking gecontroleerd?",
                                         u"Check the balance of this card. Has the booking been checked?"}};
@@ -36,7 +37,9 @@ QString whatWasSent(const JournalBooking &b, int language, const FormatAmountFn 
 {
     if (b.kind == JournalKind::Visit)
         return kVisit.pick(language);
-    const QString direction = (b.kind == JournalKind::Add ? kAdd : kSubtract).pick(language);
+    const QString direction =
+        (b.kind == JournalKind::Add ? kAdd : (b.kind == JournalKind::DepositDeduction ? kDeposit : kSubtract))
+            .pick(language);
     const QString amount = b.valueInCents && formatAmount ? formatAmount(b.value, true)
                                                           : QString::number(b.value) + kPoints.pick(language);
     return direction + u' ' + amount;

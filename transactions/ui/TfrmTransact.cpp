@@ -398,6 +398,7 @@ void TfrmTransact::ResetForCard(const BookingCard &card)
     m_edtBarcode->hide();
     m_barcodeBuffer.clear();
     m_enteredValue = 0;
+    m_categoryPoints = false;
     m_bonusA = 0;
     m_bonusB = 0;
     m_lastBooked.reset();
@@ -412,7 +413,8 @@ void TfrmTransact::presetEntry(const QString &text)
     showEntry();
 }
 
-void TfrmTransact::bookOutOfSight(const QString &text, int waitMs, std::optional<QRect> besidePanel)
+std::optional<BookingOutcome> TfrmTransact::bookOutOfSight(const QString &text, int waitMs,
+                                                           std::optional<QRect> besidePanel)
 {
     constexpr int kOutOfSightLeft = -1000;
     constexpr int kDirectionOutOfSightLeft = -500;
@@ -431,16 +433,19 @@ void TfrmTransact::bookOutOfSight(const QString &text, int waitMs, std::optional
     // message can reset the screen between the entry and its booking.
     QThread::msleep(static_cast<unsigned long>(waitMs));
 
-    ConfirmAmount();
+    const bool accepted = ConfirmAmount();
     if (besidePanel) {
         move(besidePanel->right() + 1 + kRightOfPanel, besidePanel->y() - kAbovePanel);
         show();
         m_pnlResult->show();
     }
-    Book();
+    std::optional<BookingOutcome> outcome;
+    if (accepted)
+        outcome = Book();
     m_pnlMethod->hide();
     m_pnlMethod->move(directionAt);
     window()->repaint();
+    return outcome;
 }
 
 void TfrmTransact::setKeypadOn(bool on)
@@ -675,10 +680,13 @@ bool TfrmTransact::FormKeyDown(QKeyEvent *event)
         if (const auto digit = digitOfKey(event)) {
             // No one types an amount under the commit button: these digits are a card a reader
             // types, and its Enter would commit unconfirmed. Locked as an over-long entry is.
-            if (m_entry.commitShown())
+            if (m_entry.commitShown()) {
                 lockOverLongEntry(m_edtInput->hasFocus());
-            else
+            } else {
+                // As on the keypad: a value being typed is no longer a used gift card's conversion.
+                m_btnConvertGiftCard->hide();
                 typeDigitKey(*digit);
+            }
             return true;
         }
         if (cents && isCommaKey(event)) {
@@ -727,6 +735,7 @@ void TfrmTransact::TimerTimeOutTimer()
     if (price <= 0)
         return;
     m_enteredValue = price;
+    m_categoryPoints = false;
     m_entry.setText(m_env.formatAmount ? m_env.formatAmount(price, true) : QString::number(price));
     showEntry();
     m_edtBarcode->hide();
@@ -787,10 +796,30 @@ void TfrmTransact::placeCommit(CommitPlacement placement)
     m_BtnCommit->move(kMargin, top);
 }
 
-void TfrmTransact::ConfirmAmount()
+bool TfrmTransact::panelEnabled() const
+{
+    return m_pnlFTP->isEnabled();
+}
+
+bool TfrmTransact::takeDirection(bool add)
+{
+    if (m_busy || !m_pnlFTP->isEnabled())
+        return false;
+    if (!add) {
+        btnSubtractClick();
+        return !m_add;
+    }
+    if (m_card.cardType == kCompanyCard || settings().terminalmaxpositive == 0 || !m_btnAdd->isEnabled())
+        return false;
+    if (!m_add)
+        btnAddClick();
+    return m_add && m_btnAdd->isEnabled();
+}
+
+bool TfrmTransact::ConfirmAmount()
 {
     if (!m_pnlFTP->isEnabled())
-        return;
+        return false;
     m_btnConvertGiftCard->hide();
     m_lblStatus->clear();
 
@@ -808,19 +837,20 @@ void TfrmTransact::ConfirmAmount()
     if (!(m_card.cardType == kCompanyCard && m_add))
         m_btnUpgrade->hide();
     m_enteredValue = r.enteredValue;
+    m_categoryPoints = r.categoryPoints;
 
     switch (r.kind) {
     case ConfirmResult::Kind::Refused:
         refuse(r.status);
-        return;
+        return false;
     case ConfirmResult::Kind::MaximumExceeded:
         m_lblStatus->clear();
         framework::sounds::play(QStringLiteral("dialog"));
         m_dialogs->message(r.message);
-        return;
+        return false;
     case ConfirmResult::Kind::CategoryRefused:
         setMainStatus(r.status, true);
-        return;
+        return false;
     case ConfirmResult::Kind::Accepted:
         break;
     }
@@ -836,6 +866,7 @@ void TfrmTransact::ConfirmAmount()
     m_host->setCustomerEditMode(false);
     if (deviations().hidesSaveLinkCancel)
         m_host->hideSaveLinkCancel();
+    return true;
 }
 
 void TfrmTransact::CommitBooking()
@@ -854,6 +885,7 @@ BookingOutcome TfrmTransact::bookPreset(bool add, long long value, int chipCardS
     m_btnAdd->setChecked(add);
     m_btnSubtract->setChecked(!add);
     m_enteredValue = value;
+    m_categoryPoints = false;
     m_card.chipCardState = chipCardState;
     return Book();
 }
@@ -866,6 +898,7 @@ BookingRequest TfrmTransact::currentRequest() const
     r.enteredValue = m_enteredValue;
     r.centsEntry = m_entry.mode() == EntryMode::Cents;
     r.pointsInput = m_modes.pointsInput;
+    r.categoryPoints = m_categoryPoints;
     r.currencyDisplay = m_modes.currencyDisplay;
     r.note = m_edtNote->text();
     r.employee = m_host->employeeNumber();
@@ -931,6 +964,7 @@ void TfrmTransact::btnUpgradeClick()
     if (!value)
         return;
     m_enteredValue = *value;
+    m_categoryPoints = false;
     m_entry.setText(*paid);
     showEntry();
     m_edtNote->setText(m_btnUpgrade->text());

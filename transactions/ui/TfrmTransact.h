@@ -95,8 +95,15 @@ public:
     // After the gift card conversion's reply: as after a booking's, and the conversion button
     // hidden and the direction label cleared.
     void resetAfterConversion();
-    void ConfirmAmount();
+    // True when the value was accepted (the commit step is next); a refusal shows on the status
+    // lines and a disabled panel (a card already booked) accepts nothing.
+    bool ConfirmAmount();
     void CommitBooking();
+    // Sets the direction for a value that comes from outside (the till): false when the card's
+    // form cannot take it (a subtract-only card or terminal, a busy or locked panel).
+    bool takeDirection(bool add);
+    // False once the card on screen has been booked, until the next card.
+    bool panelEnabled() const;
     // Books the entered value in the current direction.
     BookingOutcome Book();
     // For callers that book a preset value (project rules, product scanner, bonus dialog, chip
@@ -115,9 +122,10 @@ public:
     // off until the panel is prepared for the next card.
     void presetEntry(const QString &text);
     // An automatic booking of `text`: the form confirms it out of sight after `waitMs` (nothing
-    // else runs meanwhile), then shows beside `besidePanel` when one is given and books. The
-    // direction buttons go back to their place, hidden, for the next card.
-    void bookOutOfSight(const QString &text, int waitMs, std::optional<QRect> besidePanel);
+    // else runs meanwhile), then shows beside `besidePanel` when one is given and books what
+    // the checks accepted. The direction buttons go back to their place, hidden, for the next
+    // card. The outcome, nothing when the checks refused the value.
+    std::optional<BookingOutcome> bookOutOfSight(const QString &text, int waitMs, std::optional<QRect> besidePanel);
     // The Pelican bonus dialog's choice (articles for "1 punt" and "5 punten").
     void setPelicanBonus(int bonusA, int bonusB);
 
@@ -193,6 +201,7 @@ private:
     CardEntryModes m_modes;
     bool m_add = true;
     long long m_enteredValue = 0;
+    bool m_categoryPoints = false; // the entered value holds the fuel category's points
     bool m_busy = false;
     bool m_keypadKept = false;
     bool m_rewardExemption = false;

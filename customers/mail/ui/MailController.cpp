@@ -136,9 +136,9 @@ void MailController::orderPoints()
         return;
     const terminal::TerminalSettings &settings = m_host.settings();
     transactions::dialogs::TfrmPuntenInkopen dialog(settings.LanguageId, [this](int points) {
-        // The order's outcome is not checked: the dialog reports it sent either way.
+        // The dialog says whether the order went out; a failed one stays open to be sent again.
         const terminal::TerminalSettings &s = m_host.settings();
-        m_service.SendTemplateMail(pointsOrderMail(
+        return m_service.SendTemplateMail(pointsOrderMail(
             m_settings, {points, s.OrganizationName, s.ProjectCode, s.OrganizationId,
                          m_host.localNow().toString(QStringLiteral("dd-MM-yyyy hh:mm"))}));
     });

@@ -102,7 +102,7 @@ private Q_SLOTS:
 
 void DotMatrixTest::bytesSent_data()
 {
-    QTest::addColumn<int>("operation"); // 0 welcome, 1 balance, 2 lines
+    QTest::addColumn<int>("operation"); // 0 welcome, 1 balance, 2 lines, 3 balance in English
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("points");
     QTest::addColumn<QByteArray>("expected");
@@ -116,6 +116,8 @@ void DotMatrixTest::bytesSent_data()
                                                 << QByteArray("Saldo: 1 punt       Level: goud         ");
     QTest::newRow("balance with a fraction") << 1 << QStringLiteral("Bijgeschreven: 2") << 1.5
                                              << QByteArray("Saldo: 1,5 punten   Bijgeschreven: 2    ");
+    QTest::newRow("balance with a fraction in English") << 3 << QStringLiteral("Bijgeschreven: 2") << 1.5
+                                                        << QByteArray("Saldo: 1.5 punten   Bijgeschreven: 2    ");
     QTest::newRow("balance of 0 points") << 1 << QString() << 0.0
                                          << QByteArray("Saldo: 0 punten                         ");
     QTest::newRow("single-byte code page") << 2 << QStringLiteral("Caf\u00e9 \u20ac") << 0.0
@@ -135,7 +137,9 @@ void DotMatrixTest::bytesSent()
     if (operation == 0)
         display.ShowWelcome(text);
     else if (operation == 1)
-        display.ShowBalance(text, points);
+        display.ShowBalance(text, points, projects::decimalSeparatorOf(0));
+    else if (operation == 3)
+        display.ShowBalance(text, points, projects::decimalSeparatorOf(1));
     else
         display.ShowLines(text, QString());
 

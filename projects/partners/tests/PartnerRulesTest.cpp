@@ -91,8 +91,9 @@ TEST(ProfXTexts, EntryTextByEntryMode)
     EXPECT_EQ(profXEntryText(12345, true), QStringLiteral("123,45"));
     EXPECT_EQ(profXEntryText(12345, false), QStringLiteral("12345"));
     EXPECT_EQ(profXEntryText(7, true), QStringLiteral("0,07"));
-    EXPECT_EQ(profXReceivedText(0, 250), QStringLiteral("Ontvangen waarde: 250, wacht op scannen barcode"));
-    EXPECT_EQ(profXReceivedText(4, 250), QStringLiteral("Received amount: 250, waiting for scanning barcode"));
+    EXPECT_EQ(profXReceivedText(0, QStringLiteral("\u20ac 2,50")),
+              QStringLiteral("Ontvangen waarde: \u20ac 2,50, wacht op scannen barcode"));
+    EXPECT_EQ(profXReceivedText(4, QStringLiteral("250")), QStringLiteral("Received amount: 250, waiting for scanning barcode"));
 }
 
 TEST(DepositCode, CutAndCardNumber)
@@ -229,7 +230,7 @@ TEST(ProductScan, BookingByPriceAndDirection)
     };
     const Case cases[] = {
         {"crediting product, add", -500, 0, true, 0, std::nullopt, 500, 500, "n.v.t.", "n.v.t."},
-        {"crediting product, subtract", -500, 0, false, 99999, kBalanceTooLow, 0, 0, "", ""},
+        {"crediting product, subtract", -500, 0, false, 99999, kCreditingProduct, 0, 0, "", ""},
         {"priced product, add: percentage times 100", 1500, 4, true, 0, std::nullopt, 1500, 400, "1500c", "1500c"},
         {"priced product, redeem: the reward is booked", 1500, 4, false, 400, std::nullopt, 400, 400, "1500c", "1100c"},
         {"priced product, redeem above the balance", 1500, 4, false, 399, kBalanceTooLow, 0, 0, "", ""},

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -43,14 +44,16 @@ protected:
         start({});
     }
 
-    void start(ProfXEndpoint endpoint)
+    void start(ProfXEndpoint endpoint, ProfXLimits limits = {})
     {
         endpoint.port = 0;
-        m_receiver = std::make_unique<TProfXReceiver>(endpoint);
+        m_receiver = std::make_unique<TProfXReceiver>(endpoint, nullptr, limits);
         ASSERT_TRUE(m_receiver->start()) << m_receiver->error().toStdString();
         QObject::connect(m_receiver.get(), &TProfXReceiver::amountReceived,
                          [this](const PendingAmount &a) { m_amounts.push_back(a); });
         QObject::connect(m_receiver.get(), &TProfXReceiver::wakeUpReceived, [this] { ++m_wakeUps; });
+        QObject::connect(m_receiver.get(), &TProfXReceiver::pendingExpired,
+                         [this](const PendingAmount &a) { m_expired.push_back(a); });
     }
 
     void send(const std::string &bytes, const QHostAddress &from = QHostAddress(QHostAddress::LocalHost))
@@ -68,6 +71,7 @@ protected:
 
     std::unique_ptr<TProfXReceiver> m_receiver;
     std::vector<PendingAmount> m_amounts;
+    std::vector<PendingAmount> m_expired;
     int m_wakeUps = 0;
 };
 
@@ -81,19 +85,59 @@ TEST_F(ProfXReceiverTest, GoodPacketsBecomeThePendingAmount)
     EXPECT_EQ(m_amounts[0].amount, 12345);
     EXPECT_TRUE(m_amounts[0].add);
 
-    // The next packet replaces it; taking it clears it.
+    // The next packet replaces it.
     send(makeProfXPacket(ProfXType::Subtract, 700));
     processUntil([this] { return m_amounts.size() == 2; });
-    const auto taken = m_receiver->takePending();
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->amount, 700);
-    EXPECT_FALSE(taken->add);
-    EXPECT_FALSE(m_receiver->hasPending());
+    ASSERT_TRUE(m_receiver->hasPending());
+    EXPECT_EQ(m_receiver->pending()->amount, 700);
+    EXPECT_FALSE(m_receiver->pending()->add);
 
+    // A wake-up: the till starts over, the amount waits for no one.
     send(makeProfXPacket(ProfXType::WakeUp, 0));
     processUntil([this] { return m_wakeUps == 1; });
     EXPECT_EQ(m_wakeUps, 1);
     EXPECT_FALSE(m_receiver->hasPending());
+}
+
+TEST_F(ProfXReceiverTest, AnAmountAboveTheMaximumIsNeverPending)
+{
+    start({}, ProfXLimits{50000, 120});
+    send(makeProfXPacket(ProfXType::Add, 12345));
+    processUntil([this] { return !m_amounts.empty(); });
+    // One local datagram of 999.999,99: refused, and the amount that waited goes on waiting.
+    send(makeProfXPacket(ProfXType::Add, 99999999));
+    processUntil([this] { return m_receiver->refused() == 1; });
+    EXPECT_EQ(m_receiver->refused(), 1);
+    EXPECT_EQ(m_amounts.size(), 1u);
+    ASSERT_TRUE(m_receiver->hasPending());
+    EXPECT_EQ(m_receiver->pending()->amount, 12345);
+    // The maximum itself is taken.
+    send(makeProfXPacket(ProfXType::Subtract, 50000));
+    processUntil([this] { return m_amounts.size() == 2; });
+    EXPECT_EQ(m_receiver->pending()->amount, 50000);
+}
+
+TEST_F(ProfXReceiverTest, APendingAmountExpiresWithoutItsCard)
+{
+    start({}, ProfXLimits{100000, 90});
+    auto *timer = m_receiver->findChild<QTimer *>(QStringLiteral("tmrPendingAmount"));
+    ASSERT_TRUE(timer);
+    EXPECT_FALSE(timer->isActive());
+    send(makeProfXPacket(ProfXType::Add, 2500));
+    processUntil([this] { return !m_amounts.empty(); });
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 90000);
+    // Booked (or cancelled) in time: the clock stops.
+    m_receiver->clearPending();
+    EXPECT_FALSE(timer->isActive());
+
+    send(makeProfXPacket(ProfXType::Add, 2600));
+    processUntil([this] { return m_amounts.size() == 2; });
+    timer->stop();
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    EXPECT_FALSE(m_receiver->hasPending());
+    ASSERT_EQ(m_expired.size(), 1u);
+    EXPECT_EQ(m_expired[0].amount, 2600);
 }
 
 TEST_F(ProfXReceiverTest, MalformedDatagramsAreDropped)
@@ -142,6 +186,23 @@ TEST_F(ProfXReceiverTest, BurstLeavesOnePendingAmountAndFewSignals)
     EXPECT_LE(qint64(m_amounts.size()), m_receiver->accepted() / TProfXReceiver::kBatch + 1);
     ASSERT_TRUE(m_receiver->hasPending());
     EXPECT_EQ(m_receiver->pending()->amount, m_amounts.back().amount);
+}
+
+TEST(ProfXLimits, FromTheDeploymentFile)
+{
+    const auto defaults = profXLimitsOf(protocol::IniFile::parse("[Service]\nHost=x\n"));
+    ASSERT_TRUE(std::holds_alternative<ProfXLimits>(defaults));
+    EXPECT_EQ(std::get<ProfXLimits>(defaults).maxAmount, 100000);
+    EXPECT_EQ(std::get<ProfXLimits>(defaults).waitSeconds, 120);
+    const auto named = profXLimitsOf(protocol::IniFile::parse("[ProfX]\nMaxAmount=25000\nWaitSeconds=30\n"));
+    ASSERT_TRUE(std::holds_alternative<ProfXLimits>(named));
+    EXPECT_EQ(std::get<ProfXLimits>(named).maxAmount, 25000);
+    EXPECT_EQ(std::get<ProfXLimits>(named).waitSeconds, 30);
+    for (const char *wrong : {"[ProfX]\nMaxAmount=0\n", "[ProfX]\nWaitSeconds=soon\n"}) {
+        const auto refused = profXLimitsOf(protocol::IniFile::parse(wrong));
+        ASSERT_TRUE(std::holds_alternative<QString>(refused)) << wrong;
+        EXPECT_TRUE(std::get<QString>(refused).contains(QStringLiteral("[ProfX]"))) << wrong;
+    }
 }
 
 TEST(ProfXEndpoint, FromTheDeploymentFile)

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void cleanup();
 
     void tillAmountIsBookedOnceOnTheNextCard();
+    void tillAmountNeverReachesAStranger();
     void depositSyncBeforeLookupAndDeductionBeforeSubtract();
     void plateFetchFillsTheVehiclePanel();
     void scannedProductIsBooked();
@@ -63,8 +64,14 @@ private:
     // The station of `project`, its settings file with `settingsExtra`, its deployment file with
     // `deploymentExtra`.
     void start(const std::string &project, const std::string &settingsExtra = {},
-               const std::string &deploymentExtra = {});
+               const std::string &deploymentExtra = {}, const std::string &terminal = {});
     void readCard(const QString &text);
+    // A card presented as the till's customer does: no Escape first (Escape cancels).
+    void presentCard(const QString &text) { terminal::testing::typeCard(*m_window, text); }
+    long long balance(long long card) const
+    {
+        return std::stoll(sql(*m_central, "SELECT balance FROM cards WHERE card_number = " + std::to_string(card)));
+    }
     void sendFromTill(const std::string &bytes, const char *from = "127.0.0.1");
     // Runs the event loop until `done` or two seconds without it.
     template <typename Done>
@@ -114,12 +121,12 @@ void PartnersWindowTest::cleanup()
 }
 
 void PartnersWindowTest::start(const std::string &project, const std::string &settingsExtra,
-                               const std::string &deploymentExtra)
+                               const std::string &deploymentExtra, const std::string &terminalCode)
 {
     // The demo stations of the seeded service.
     const std::map<std::string, std::string> stations{
         {"220100", "SHOP00001"}, {"900405", "SHOP00405"}, {"220110", "GARAGE001"}, {"130128", "PISTON001"}, {"131016", "DEPOSIT01"}};
-    const std::string terminal = stations.at(project);
+    const std::string terminal = terminalCode.empty() ? stations.at(project) : terminalCode;
     m_folder->writeSettings("ProjectCode=" + project + "\r\nTerminalCode=" + terminal + "\r\nprinter="
                             + (m_folder->root() + QStringLiteral("/receipt.pdf")).toStdString() + "\r\n"
                             + settingsExtra);
@@ -152,7 +159,6 @@ void PartnersWindowTest::tillAmountIsBookedOnceOnTheNextCard()
     QVERIFY(receiver);
     QVERIFY(shown("pnlLoading"));
     QCOMPARE(text("lblLoading"), QStringLiteral("Waiting for card scan"));
-    const std::string balanceBefore = sql(*m_central, "SELECT balance FROM cards WHERE card_number = 100001");
 
     // Malformed, and from a sender that is not the till: dropped, nothing pending.
     std::string corrupt = partners::makeProfXPacket(partners::ProfXType::Add, 12345);
@@ -164,18 +170,17 @@ void PartnersWindowTest::tillAmountIsBookedOnceOnTheNextCard()
     QCOMPARE(receiver->dropped(), 3);
     QVERIFY(!receiver->hasPending());
 
-    // The amount waits for the card, then is booked with it, once.
+    // The amount waits for the card, then is booked with it, once (whole-number entry: points).
     sendFromTill(partners::makeProfXPacket(partners::ProfXType::Add, 12345));
     waitFor([&] { return receiver->hasPending(); });
     QCOMPARE(text("lblStatus"), QStringLiteral("Received amount: 12345, waiting for scanning barcode"));
     QVERIFY(shown("pnlLoading"));
     QCOMPARE(bookings(), 0);
-    readCard(QStringLiteral("2201000001"));
+    presentCard(QStringLiteral("2201000001"));
     QCOMPARE(bookings(), 1);
     QVERIFY(!receiver->hasPending());
     QVERIFY(!shown("pnlLoading"));
-    QVERIFY(sql(*m_central, "SELECT balance FROM cards WHERE card_number = 100001") != balanceBefore);
-    QCOMPARE(sql(*m_central, "SELECT value FROM transactions ORDER BY id DESC LIMIT 1"), std::string("12345"));
+    QCOMPARE(balance(100001), 1250LL + 12345);
 
     // A burst with the same card still on screen books nothing more; one amount is left over for
     // the next card, and booked once with it.
@@ -190,9 +195,80 @@ void PartnersWindowTest::tillAmountIsBookedOnceOnTheNextCard()
     waitFor([] { return false; });
     QCOMPARE(bookings(), 1);
     QVERIFY(receiver->hasPending());
-    readCard(QStringLiteral("2201000001"));
+    const int leftOver = receiver->pending()->amount;
+    presentCard(QStringLiteral("2201000004"));
     QCOMPARE(bookings(), 2);
     QVERIFY(!receiver->hasPending());
+    QCOMPARE(balance(100004), 75LL + leftOver);
+
+    // Card first, amount later: booked at once on the card on screen.
+    clickKey(m_window.get(), Qt::Key_Escape);
+    presentCard(QStringLiteral("2201000002"));
+    QCOMPARE(bookings(), 2);
+    sendFromTill(partners::makeProfXPacket(partners::ProfXType::Add, 250));
+    waitFor([&] { return bookings() == 3; });
+    QCOMPARE(bookings(), 3);
+    QCOMPARE(balance(100002), 40LL + 250);
+}
+
+// A till amount is booked on its own customer or on no one: it expires, Escape and a wake-up
+// drop it, an amount above the maximum is refused, and what the amount checks refuse is not
+// booked. A station with cents entry shows the amount as money.
+void PartnersWindowTest::tillAmountNeverReachesAStranger()
+{
+    terminal::testing::copyDemoShop(*m_central, "220150", {{"inputtype", "1"}}, "100001,100004");
+    start("220150", "[External]\r\nProfX=1\r\n", "[ProfX]\nPort=0\nMaxAmount=50000\nWaitSeconds=60\n", "SHOP20150");
+    auto *receiver = m_window->findChild<partners::TProfXReceiver *>(QStringLiteral("ProfXReceiver"));
+    QVERIFY(receiver);
+
+    // No card within the wait: the amount expires, the next customer's card books nothing.
+    sendFromTill(partners::makeProfXPacket(partners::ProfXType::Add, 500));
+    waitFor([&] { return receiver->hasPending(); });
+    QCOMPARE(text("lblStatus"), QStringLiteral("Received amount: \u20ac 5,00, waiting for scanning barcode"));
+    framework::testing::expire(receiver->findChild<QTimer *>(QStringLiteral("tmrPendingAmount")));
+    QVERIFY(!receiver->hasPending());
+    QCOMPARE(text("lblStatus"), QStringLiteral("Till amount expired: \u20ac 5,00, no card scanned"));
+    presentCard(QStringLiteral("2201000001"));
+    QVERIFY(shown("pnlCustomer"));
+    QCOMPARE(bookings(), 0);
+
+    // Escape cancels a waiting amount; so does a wake-up from the till.
+    clickKey(m_window.get(), Qt::Key_Escape);
+    sendFromTill(partners::makeProfXPacket(partners::ProfXType::Add, 600));
+    waitFor([&] { return receiver->hasPending(); });
+    clickKey(m_window.get(), Qt::Key_Escape);
+    QVERIFY(!receiver->hasPending());
+    sendFromTill(partners::makeProfXPacket(partners::ProfXType::Add, 700));
+    waitFor([&] { return receiver->hasPending(); });
+    sendFromTill(partners::makeProfXPacket(partners::ProfXType::WakeUp, 0));
+    waitFor([&] { return !receiver->hasPending(); });
+    QVERIFY(!receiver->hasPending());
+    presentCard(QStringLiteral("2201000001"));
+    QCOMPARE(bookings(), 0);
+
+    // Above the maximum: refused and said so, nothing waits.
+    clickKey(m_window.get(), Qt::Key_Escape);
+    sendFromTill(partners::makeProfXPacket(partners::ProfXType::Add, 99999999));
+    waitFor([&] { return receiver->refused() == 1; });
+    QVERIFY(!receiver->hasPending());
+    QCOMPARE(text("lblStatus"), QStringLiteral("Till amount refused: \u20ac 999.999,99 is above the maximum"));
+
+    // The amount checks refuse more than the balance: nothing is booked.
+    sendFromTill(partners::makeProfXPacket(partners::ProfXType::Subtract, 5000));
+    waitFor([&] { return receiver->hasPending(); });
+    presentCard(QStringLiteral("2201000004"));
+    QVERIFY(!receiver->hasPending());
+    QCOMPARE(text("lblStatus"), QStringLiteral("Insufficient balance"));
+    QCOMPARE(bookings(), 0);
+    QCOMPARE(balance(100004), 75LL);
+
+    // In time, on its card: € 19,99 in cents entry earns 19 points.
+    clickKey(m_window.get(), Qt::Key_Escape);
+    sendFromTill(partners::makeProfXPacket(partners::ProfXType::Add, 1999));
+    waitFor([&] { return receiver->hasPending(); });
+    presentCard(QStringLiteral("2201000001"));
+    QCOMPARE(bookings(), 1);
+    QCOMPARE(balance(100001), 1250LL + 19);
 }
 
 void PartnersWindowTest::depositSyncBeforeLookupAndDeductionBeforeSubtract()
@@ -230,6 +306,36 @@ void PartnersWindowTest::depositSyncBeforeLookupAndDeductionBeforeSubtract()
     QCOMPARE(m_deposit->points("0131016001131001"), 250);
     QCOMPARE(bookings(), 1);
     QVERIFY(form->findChild<QLabel *>(QStringLiteral("lblStatus"))->text().startsWith(QStringLiteral("error")));
+    QCOMPARE(balance(131001), 150LL);
+
+    // A lookup again by the card number (after a save or a link) and a card's own code are no
+    // deposit codes: no synchronisation.
+    m_window->cardLookup()->LookupCard("131016", "131001", "0000000000");
+    m_window->cardLookup()->LookupCard("131016", "000000", "1310160002");
+    QCOMPARE(m_deposit->requests(), 4);
+    QCOMPARE(m_window->cardLookup()->card().CardNumber, 131002);
+    // The deposit code belongs to 131001: another card deducts nothing from it, and books nothing.
+    form->btnSubtractClick();
+    form->btnNbrsClick(5);
+    form->ConfirmAmount();
+    form->CommitBooking();
+    QCOMPARE(m_deposit->requests(), 4);
+    QCOMPARE(m_deposit->points("0131016001131001"), 250);
+    QCOMPARE(bookings(), 1);
+
+    // Deducted, then the loyalty service refuses: the staff read that the points are gone.
+    clickKey(m_window.get(), Qt::Key_Escape);
+    m_window->cardLookup()->LookupCard("131016", "000000", "90131016001131001077");
+    sql(*m_central, "UPDATE cards SET blacklisted = 1 WHERE card_number = 131001");
+    form->btnSubtractClick();
+    for (const int digit : {5, 0})
+        form->btnNbrsClick(digit);
+    QVERIFY(form->ConfirmAmount());
+    form->CommitBooking();
+    QCOMPARE(m_deposit->points("0131016001131001"), 200);
+    QCOMPARE(bookings(), 2);
+    QCOMPARE(balance(131001), 150LL);
+    QVERIFY(text("lblStatus").endsWith(QStringLiteral("The deposit points were deducted, but the booking was not made.")));
 }
 
 void PartnersWindowTest::plateFetchFillsTheVehiclePanel()

@@ -10,6 +10,8 @@
 
 #include <CustomerPanel.h>
 #include <CustomerView.h>
+#include <EntryRules.h>
+#include <LanguageTexts.h>
 #include <LookupTexts.h>
 #include <TfrmKeyPad.h>
 #include <TfrmTransact.h>
@@ -27,6 +29,8 @@ namespace projects::partners {
 namespace {
 
 constexpr int kScanPanelGap = 10;
+constexpr terminal::LanguageTexts kNoDepositCode{
+    {u"Geen statiegeldcode voor deze pas: scan de statiegeldbon", u"No deposit code for this card: scan the deposit code"}};
 
 QLineEdit *fieldOf(QWidget *parent, const QString &name)
 {
@@ -45,7 +49,8 @@ PartnersController::PartnersController(PartnersHost &host, const protocol::Deplo
                                        protocol::ClientOptions client)
     : m_host(host),
       m_services(deployment, std::move(client), host.settings().serviceTimeouts.lookupMs),
-      m_endpoint(profXEndpointOf(deployment.file))
+      m_endpoint(profXEndpointOf(deployment.file)),
+      m_limits(profXLimitsOf(deployment.file))
 {
 }
 
@@ -54,13 +59,25 @@ PartnersController::PartnersController(PartnersHost &host, const protocol::Deplo
 void PartnersController::syncDepositCard(terminal::CardLookupRequest &request)
 {
     const DepositSync sync = m_services.syncDepositCard(request.cardNumber, request.cardCode);
+    if (!sync.attempted)
+        return;
     m_host.setStatus(sync.status, sync.synced ? terminal::StatusColour::Navy : terminal::StatusColour::Red);
     request.cardNumber = sync.cardNumber;
     request.cardCode = sync.cardCode;
+    bool ok = false;
+    const long long card = QString::fromStdString(sync.cardNumber).toLongLong(&ok);
+    m_depositCard = ok ? std::optional<long long>(card) : std::nullopt;
 }
 
 QString PartnersController::deductDepositPoints(int points)
 {
+    // The deposit code belongs to the card it was synchronised for: never deduct from another
+    // card's deposit account.
+    const terminal::CardRecord *card = m_host.card();
+    if (!card || !m_depositCard || *m_depositCard != card->CardNumber) {
+        protocol::Trace("Deposit deduction refused: no deposit code for the card on screen");
+        return kNoDepositCode.pick(m_host.settings().LanguageId);
+    }
     return m_services.deductDepositPoints(points);
 }
 
@@ -100,15 +117,20 @@ void PartnersController::KolibriAskMobile()
 
 void PartnersController::startReceiver()
 {
-    if (const auto *error = std::get_if<QString>(&m_endpoint)) {
-        protocol::Trace("ProfX receiver not started: " + error->toStdString());
-        m_host.showRefusal(*error);
-        return;
-    }
-    m_receiver = new TProfXReceiver(std::get<ProfXEndpoint>(m_endpoint), m_host.window());
+    for (const QString *error : {std::get_if<QString>(&m_endpoint), std::get_if<QString>(&m_limits)})
+        if (error) {
+            protocol::Trace("ProfX receiver not started: " + error->toStdString());
+            m_host.showRefusal(*error);
+            return;
+        }
+    m_receiver = new TProfXReceiver(std::get<ProfXEndpoint>(m_endpoint), m_host.window(), std::get<ProfXLimits>(m_limits));
     m_receiver->setObjectName(QStringLiteral("ProfXReceiver"));
     QObject::connect(m_receiver, &TProfXReceiver::amountReceived, m_host.window(), [this] { packetAmount(); });
     QObject::connect(m_receiver, &TProfXReceiver::wakeUpReceived, m_host.window(), [this] { packetWakeUp(); });
+    QObject::connect(m_receiver, &TProfXReceiver::amountRefused, m_host.window(),
+                     [this](int amount) { amountRefused(amount); });
+    QObject::connect(m_receiver, &TProfXReceiver::pendingExpired, m_host.window(),
+                     [this](const PendingAmount &amount) { pendingExpired(amount); });
     if (!m_receiver->start())
         m_host.showRefusal(m_receiver->error());
     m_host.tillReceiverStarted();
@@ -118,7 +140,37 @@ void PartnersController::startReceiver()
 bool PartnersController::transactionScreenReady() const
 {
     const transactions::TfrmTransact *form = m_host.transactionForm();
-    return form && form->isVisible() && !form->busy() && !m_tillAmountBooked;
+    // A form that booked this card another way (an automatic booking, a fixed amount, a product)
+    // is locked until the next card: the amount waits for that card.
+    return form && form->isVisible() && !form->busy() && form->panelEnabled() && !m_tillAmountBooked;
+}
+
+QString PartnersController::shownAmount(const PendingAmount &amount) const
+{
+    const terminal::TerminalSettings &s = m_host.settings();
+    const transactions::CardEntryModes modes = transactions::entryModesForCard(s.PointsInput, s.CurrencyDisplay, 1);
+    const bool cents = transactions::entryModeFor(amount.add, modes, false) == transactions::EntryMode::Cents;
+    const transactions::FormatAmountFn money = cents ? m_host.moneyFormat() : transactions::FormatAmountFn();
+    return money ? money(amount.amount, true).trimmed() : QString::number(amount.amount);
+}
+
+void PartnersController::amountRefused(int amount)
+{
+    m_host.setStatus(profXRefusedText(m_host.settings().LanguageId, shownAmount({amount, true})),
+                     terminal::StatusColour::Red);
+}
+
+void PartnersController::pendingExpired(const PendingAmount &amount)
+{
+    m_host.setStatus(profXExpiredText(m_host.settings().LanguageId, shownAmount(amount)), terminal::StatusColour::Red);
+}
+
+void PartnersController::dropPendingAmount()
+{
+    if (!m_receiver || !m_receiver->hasPending())
+        return;
+    protocol::Trace("ProfX amount cancelled: " + std::to_string(m_receiver->pending()->amount));
+    m_receiver->clearPending();
 }
 
 void PartnersController::packetWakeUp()
@@ -137,7 +189,8 @@ void PartnersController::packetAmount()
         return;
     }
     if (const auto &pending = m_receiver->pending())
-        m_host.setStatus(profXReceivedText(m_host.settings().LanguageId, pending->amount), terminal::StatusColour::Navy);
+        m_host.setStatus(profXReceivedText(m_host.settings().LanguageId, shownAmount(*pending)),
+                         terminal::StatusColour::Navy);
     showWaitingScreen();
     m_host.forceForeground();
     m_host.startSlideUp();
@@ -156,13 +209,22 @@ void PartnersController::ApplyPendingAmount()
     m_receiver->clearPending();
     m_tillAmountBooked = true;
     transactions::TfrmTransact &form = *m_host.transactionForm();
-    if (!pending->add)
-        form.btnSubtractClick();
+    // The till's direction, whatever the form showed for this card; a form that cannot take it
+    // (a subtract-only card or terminal) books nothing.
+    if (!form.takeDirection(pending->add)) {
+        protocol::Trace("ProfX amount not booked: the card's form cannot take its direction");
+        m_host.setStatus(profXDirectionRefusedText(m_host.settings().LanguageId, shownAmount(*pending)),
+                         terminal::StatusColour::Red);
+        return;
+    }
     const bool centsEntry = form.entry().mode() == transactions::EntryMode::Cents;
     form.presetEntry(profXEntryText(pending->amount, centsEntry));
     m_host.startSlideUp();
-    form.ConfirmAmount();
-    form.CommitBooking();
+    // Only what the checks accepted is booked; a refusal stays on the status lines.
+    if (form.ConfirmAmount())
+        form.CommitBooking();
+    else
+        protocol::Trace("ProfX amount refused by the amount checks");
 }
 
 void PartnersController::ReturnToTill()
@@ -170,6 +232,7 @@ void PartnersController::ReturnToTill()
     // The till's own window cannot be raised from here on an X11 desktop; the terminal shows the
     // waiting screen for the next card.
     protocol::Trace("ReturnToTill");
+    dropPendingAmount();
     showWaitingScreen();
 }
 

@@ -85,7 +85,10 @@ public:
     void startReceiver();
     bool receiverOn() const { return m_receiver != nullptr; }
     void ApplyPendingAmount();
+    // The reset button while the receiver runs: a waiting amount is dropped.
     void ReturnToTill();
+    // The main screen was cancelled: a waiting amount is dropped.
+    void dropPendingAmount();
     void KolibriAskMobile();
     void vehicleQuery();
     // After a lookup: the product scan panel when the card asks for it.
@@ -98,6 +101,10 @@ private:
     bool transactionScreenReady() const;
     void packetAmount();
     void packetWakeUp();
+    void amountRefused(int amount);
+    void pendingExpired(const PendingAmount &amount);
+    // The amount as the status line shows it: money in cents entry, else the number.
+    QString shownAmount(const PendingAmount &amount) const;
     void showWaitingScreen();
     void openProductScan();
     void productScanned(const QString &code);
@@ -105,10 +112,13 @@ private:
     PartnersHost &m_host;
     PartnerServices m_services;
     std::variant<ProfXEndpoint, QString> m_endpoint;
+    std::variant<ProfXLimits, QString> m_limits;
     TProfXReceiver *m_receiver = nullptr;
     ScanProductPanel *m_scanPanel = nullptr;
     // A till amount was booked on the card on screen: the next amount waits for the next card.
     bool m_tillAmountBooked = false;
+    // The card the last deposit synchronisation was for; the deduction uses its code only for it.
+    std::optional<long long> m_depositCard;
     // The reset button's own place while the waiting screen has it on the left.
     std::optional<int> m_resetLeft;
 };

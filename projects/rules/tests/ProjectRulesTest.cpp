@@ -231,7 +231,6 @@ TEST(ProjectRules, CasinoVisits)
         {"last visit in an earlier day part", at(16, 0), visitText(at(9, 0)), 0, 1, {}},
         {"morning day part gives 2", at(9, 59), visitText(at(22, 0, 1)), 0, 2, {}},
         {"last visit without a time", at(12, 0), u"13-3-2026"_s, 0, 2, {}},
-        {"at 01:00 no day part: 0 points", at(1, 0), visitText(at(22, 0, 1)), 0, 0, {}},
         {"same day part", at(14, 0), visitText(at(10, 30)), 0, {}, dayPart},
         {"59 minutes ago in the previous day part", at(15, 30), visitText(at(14, 31)), 0, {}, recent},
         {"61 minutes ago in the previous day part", at(15, 30), visitText(at(14, 29)), 0, 1, {}},
@@ -246,7 +245,8 @@ TEST(ProjectRules, CasinoVisits)
         const RulesPlan plan = decideProjectRules(in, state, r.now);
         ASSERT_TRUE(plan.casino) << r.what;
         EXPECT_TRUE(state.casinoTerminal) << r.what;
-        EXPECT_EQ(state.lastRewardedCard, 4711) << r.what;
+        // An earning visit is marked only once its booking succeeded (casinoVisitBooked).
+        EXPECT_EQ(state.lastRewardedCard, r.points ? r.lastRewardedCard : 4711) << r.what;
         EXPECT_TRUE(plan.transactionFormAllowed) << r.what;
         EXPECT_EQ(plan.casino->points, r.points) << r.what;
         ASSERT_TRUE(plan.greeting) << r.what;
@@ -269,12 +269,28 @@ TEST(ProjectRules, CasinoVisits)
     }
 }
 
+TEST(ProjectRules, CasinoNightVisitBooksNothing)
+{
+    // 00:00 to 02:00 lies in no day part: nothing to book (a 0 would be refused), nothing to say.
+    RulesInput in = card("021119");
+    in.lastVisit = visitText(at(22, 0, 1));
+    RulesState state;
+    const RulesPlan plan = decideProjectRules(in, state, at(1, 0));
+    ASSERT_TRUE(plan.casino);
+    EXPECT_FALSE(plan.casino->points);
+    EXPECT_FALSE(plan.casino->notice);
+    EXPECT_EQ(state.lastRewardedCard, 0);
+}
+
 TEST(ProjectRules, CasinoSameCardTwiceEarnsOnce)
 {
     RulesInput in = card("021120");
     in.lastVisit = visitText(at(9, 0));
     RulesState state;
     EXPECT_EQ(decideProjectRules(in, state, at(16, 0)).casino->points, 1);
+    // Its booking failed: the card earns when shown again.
+    EXPECT_EQ(decideProjectRules(in, state, at(16, 5)).casino->points, 1);
+    casinoVisitBooked(state, in.cardNumber);
     // The next day part, same card, the service not yet showing the visit.
     EXPECT_FALSE(decideProjectRules(in, state, at(21, 0)).casino->points);
     in.cardNumber = 4712;

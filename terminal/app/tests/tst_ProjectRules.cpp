@@ -15,6 +15,7 @@
 
 #include <dialogs/TPDialog.h>
 #include <frame/MainWindow.h>
+#include <frame/ModalResult.h>
 #include <sounds/Sounds.h>
 
 #include <QLabel>
@@ -41,6 +42,7 @@ private Q_SLOTS:
 
     void greetingTakesThePlaceOfThePersonalData();
     void casinoVisitEarnsPointsOncePerDayPart();
+    void casinoVisitIsEarnedOnlyByABooking();
 
 private:
     void start(const std::string &project);
@@ -149,6 +151,43 @@ void ProjectRulesWindowTest::casinoVisitEarnsPointsOncePerDayPart()
     QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("frmTransact"))->isVisible());
     QCOMPARE(dialogSounds(), 2);
     QCOMPARE(timer("tmrTimeoutSlideDown")->interval(), 8000);
+}
+
+// A visit is marked rewarded only once its booking succeeded; the night's day part books nothing.
+void ProjectRulesWindowTest::casinoVisitIsEarnedOnlyByABooking()
+{
+    terminal::testing::copyDemoShop(*m_central, "021119", {{"LanguageId", "0"}, {"hidenawdata", "1"}}, "100001");
+    start("021119");
+    const auto balance = [this] {
+        return terminal::testing::sql(*m_central, "SELECT balance FROM cards WHERE card_number = 100001");
+    };
+
+    // 01:00: the day part brings no points. No booking, no "Ongeldige invoer", no credit line.
+    m_clock->setNow(QDateTime(QDate::currentDate(), QTime(1, 0)));
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(m_relay->forwardedContaining("Transact"), 0);
+    QVERIFY(text("lblStatus") != QStringLiteral("Ongeldige invoer"));
+    QVERIFY(!text("lblRewardedAlready").startsWith(QStringLiteral("Bijgeschreven")));
+
+    // 16:00, the service refuses the visit's booking (its daily limit): nothing credited or shown.
+    m_clock->setNow(QDateTime(QDate::currentDate(), QTime(16, 0)));
+    terminal::testing::sql(*m_central, "UPDATE projects SET max_card_transactions_per_day = 1 WHERE code = '021119'");
+    terminal::testing::sql(*m_central,
+                           "INSERT INTO transactions (card_number, project, terminal, direction, value, booked, "
+                           "balance_before, balance_after, booked_at, request_token) VALUES (100001, '021119', "
+                           "'SHOP21119', 1, 1, 1, 1250, 1250, '9999-12-31T00:00:00', 'seeded')");
+    TPDialog::setNextAnswer(framework::mrOk);
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(m_relay->forwardedContaining("Transact"), 1);
+    QCOMPARE(balance(), std::string("1250"));
+    QVERIFY(!text("lblRewardedAlready").startsWith(QStringLiteral("Bijgeschreven")));
+
+    // Presented again once the service takes it: the visit is earned now.
+    terminal::testing::sql(*m_central, "UPDATE projects SET max_card_transactions_per_day = 0 WHERE code = '021119'");
+    readCard(QStringLiteral("2201000001"));
+    QCOMPARE(m_relay->forwardedContaining("Transact"), 2);
+    QCOMPARE(balance(), std::string("1251"));
+    QCOMPARE(text("lblRewardedAlready"), QStringLiteral("Bijgeschreven: 1"));
 }
 
 QTEST_MAIN(ProjectRulesWindowTest)

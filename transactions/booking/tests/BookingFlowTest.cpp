@@ -15,6 +15,7 @@
 #include <TerminalSettings.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <deque>
 #include <filesystem>
@@ -456,6 +457,86 @@ TEST_F(BookingFlowTest, EveryRequestIsOnTheJournalWithItsOutcomeAndNothingSecret
         EXPECT_EQ(protocol::testing::readFile(file.string() + suffix).find(token), std::string::npos) << suffix;
 }
 
+// The deposit machine of a redemption: records what it is asked to deduct, answers as told.
+class DepositMachine : public PartnerGates {
+public:
+    bool kolibriBookingGate(bool) override { return true; }
+    QString deductDepositPoints(int points) override
+    {
+        deducted.push_back(points);
+        return reply;
+    }
+    QString reply = QStringLiteral("ok:250");
+    std::vector<int> deducted;
+};
+
+TEST_F(BookingFlowTest, DepositPointsGoOnlyOnceTheBookingIsReadyAndAreOnTheJournal)
+{
+    using Kind = protocol::ServiceError::Kind;
+    protocol::testing::TempDir dir;
+    SqliteBookingJournal journal(dir.path() / "journal.sqlite", clock.localNow());
+    ports.journal = &journal;
+    DepositMachine deposit;
+    ports.gates = &deposit;
+    settings.ProjectCode = "131016";
+    request.add = false;
+
+    // Book stops on its own checks: nothing deducted.
+    request.enteredValue = 0;
+    EXPECT_EQ(book().end, BookingOutcome::End::NotStarted);
+    request.enteredValue = 500;
+    settings.cardreadertype = 1;
+    ports.chip = &chip;
+    chip.responses = {"63C2"};
+    EXPECT_EQ(book().end, BookingOutcome::End::StoppedFree);
+    settings.cardreadertype = 2;
+    EXPECT_TRUE(deposit.deducted.empty());
+    EXPECT_TRUE(journal.entries().empty());
+
+    const struct {
+        const char *what;
+        const char *deposit;
+        std::optional<ScriptedTransport::Answer> answer;
+        JournalOutcome deduction;
+        const char *notice; // the status line ends with it
+    } cases[] = {
+        {"deposit refuses", "saldo te laag", std::nullopt, JournalOutcome::Refused, "Deposit points not deducted: saldo te laag"},
+        {"deposit unreachable", "error", std::nullopt, JournalOutcome::Unknown, "Deposit points not deducted: error"},
+        {"booked", "ok:250", std::string("SUCCESS=750;BOOKED=-500"), JournalOutcome::Booked, "Transaction completed"},
+        {"booking refused", "ok:250", std::string("ERROR=400"), JournalOutcome::Booked,
+         "The deposit points were deducted, but the booking was not made."},
+        {"booking not sent", "ok:250", Kind::NotSent, JournalOutcome::Booked,
+         "The deposit points were deducted, but the booking was not made."},
+        {"booking without reply", "ok:250", Kind::NoReply, JournalOutcome::Booked,
+         "The deposit points were deducted; whether the booking was made is unknown."},
+    };
+    std::size_t entries = 0;
+    for (const auto &c : cases) {
+        screen = ScreenState();
+        transport.requests.clear();
+        transport.answers.clear();
+        if (c.answer)
+            transport.answers = {*c.answer};
+        deposit.reply = QString::fromLatin1(c.deposit);
+        deposit.deducted.clear();
+        book();
+        EXPECT_EQ(deposit.deducted, std::vector<int>{500}) << c.what;
+        EXPECT_TRUE(screen.main.endsWith(QString::fromLatin1(c.notice))) << c.what << ": " << screen.main.toStdString();
+        EXPECT_EQ(transport.requests.size(), c.answer ? 1u : 0u) << c.what;
+        if (!c.answer) {
+            // Nothing booked anywhere: free to commit again.
+            EXPECT_EQ(screen.panel, QString::fromLatin1(c.deposit)) << c.what;
+            EXPECT_FALSE(screen.busy) << c.what;
+        }
+        const std::vector<JournalEntry> written = journal.entries();
+        ASSERT_EQ(written.size(), entries + (c.answer ? 2 : 1)) << c.what;
+        EXPECT_EQ(written[entries].booking.kind, JournalKind::DepositDeduction) << c.what;
+        EXPECT_EQ(written[entries].booking.value, 500) << c.what;
+        EXPECT_EQ(written[entries].outcome, c.deduction) << c.what;
+        entries = written.size();
+    }
+}
+
 TEST_F(BookingFlowTest, TheLinkedCreditAndTheMainRequestHaveAnEntryEach)
 {
     protocol::testing::TempDir dir;
@@ -691,6 +772,75 @@ TEST_F(ChipBookingTest, TheChipIsWrittenBeforeTheRequestLeaves)
     EXPECT_EQ(onReader.commands[2], "FFD6002717" "00" "ED" "100001" "0004EE" "0004E2" "090130" "0004EE" "000C" "FF000000");
     EXPECT_TRUE(onReader.memory().consistent);
     EXPECT_EQ(screen.main, QStringLiteral("Transaction completed"));
+}
+
+// The card's balance as the reference service keeps it.
+long long serviceBalance(const central::testing::RunningCentral &central, long long card)
+{
+    sqlite3 *db = nullptr;
+    long long balance = -1;
+    if (sqlite3_open(central.databasePath().c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt *s = nullptr;
+        const std::string query = "SELECT balance FROM cards WHERE card_number = " + std::to_string(card);
+        if (sqlite3_prepare_v2(db, query.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            balance = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return balance;
+}
+
+// Every form in which an amount reaches Book on a chip terminal, sent through the real client to
+// the reference service: after each the chip and the service hold the same, exact balance; a
+// refusal leaves both as they were.
+TEST_F(BookingFlowTest, EveryAmountPathBooksTheSameOnTheChipAndAtTheService)
+{
+    central::testing::RunningCentral central;
+    ServiceBookingTransport service(central.host());
+    ports.transport = &service;
+    const terminal::mainloop::ManualClock now{QDateTime::currentDateTime()};
+    ports.clock = &now;
+    settings.ProjectCode = "220300";
+    settings.TerminalCode = "SHOP00003";
+    settings.club2control = true;
+    settings.cardreadertype = 1;
+    settings.CONTRIBUTION = 250;
+    CardInReader chipCard(devices::testing::ChipImage().block("ED", "330001", "000258", "000258", "220300", "0000").bytes());
+    ports.chip = &chipCard;
+    request.card.cardNumber = 330001;
+    request.card.customerId = 0;
+    request.card.chipCardState = 1;
+
+    const struct {
+        const char *path;
+        bool add;
+        long long value;
+        bool centsEntry;
+        bool categoryPoints;
+        long long balanceAfter;
+    } cases[] = {
+        {"typed purchase of 12,34 in cents entry: 12 points", true, 1234, true, false, 612},
+        {"till amount of 150 in whole-number entry", true, 150, false, false, 762},
+        {"till subtraction of 100 points", false, 100, false, false, 662},
+        {"fuel category's 8 points in cents entry", true, 8, true, true, 670},
+        {"redemption above the balance: refused", false, 5000, false, false, 670},
+        {"redemption of the whole balance", false, 670, false, false, 0},
+    };
+    for (const auto &c : cases) {
+        screen = ScreenState();
+        request.add = c.add;
+        request.enteredValue = c.value;
+        request.centsEntry = c.centsEntry;
+        request.pointsInput = !c.centsEntry;
+        request.categoryPoints = c.categoryPoints;
+        request.card.balance = chipCard.memory().balance();
+        const BookingOutcome outcome = book();
+        EXPECT_EQ(outcome.end, BookingOutcome::End::Replied) << c.path;
+        EXPECT_FALSE(outcome.chipMayDiffer) << c.path;
+        EXPECT_EQ(chipCard.memory().balance(), c.balanceAfter) << c.path << ": " << screen.main.toStdString();
+        EXPECT_TRUE(chipCard.memory().consistent) << c.path;
+        EXPECT_EQ(serviceBalance(central, 330001), c.balanceAfter) << c.path;
+    }
 }
 
 // What the service answers decides whether the chip keeps the booking.

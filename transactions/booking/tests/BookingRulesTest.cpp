@@ -265,6 +265,7 @@ TEST(BookingMessages, ServiceCodesAndHeaders)
     EXPECT_FALSE(cardHeaderWord(3, 5));
     EXPECT_FALSE(cardHeaderWord(6, 0));
     EXPECT_EQ(securityCodeRefusal(QStringLiteral("63C1"), 0), QStringLiteral("PSC error. 1 resterende poging"));
+    EXPECT_EQ(securityCodeRefusal(QStringLiteral("6300"), 1), QStringLiteral("Chip card is defective"));
     EXPECT_FALSE(securityCodeRefusal(QStringLiteral("6A82"), 1));
 }
 

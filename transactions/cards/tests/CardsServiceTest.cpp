@@ -163,6 +163,9 @@ TEST_F(CardsServiceTest, AUsedGiftCardBecomesALoyaltyCard)
     conversion.request.enteredValue = 100;
     EXPECT_EQ(conversion.run(screen, transport), ConversionEnd::Refused);
     EXPECT_EQ(screen.panelStatus, QStringLiteral("Error 700"));
+    // Shown after the panel's reset, so that it stays on the status line.
+    EXPECT_EQ(screen.mainStatus, QStringLiteral("Error 700"));
+    EXPECT_TRUE(screen.mainRed);
     EXPECT_EQ(screen.lookedUp, 0);
 }
 
@@ -234,9 +237,13 @@ TEST_F(CardsServiceTest, AChipCardsAccountMovesToANewBarcodeCard)
     tampered.extraHeaders[1] = demoScrambler().Scramble("newCard") + ": " + demoScrambler().Scramble("330004");
     EXPECT_EQ(protocol::ServiceGet(protocol::serviceUrl(m_central.host(), kChipTransferPath), tampered), "ERROR=1\r\n");
 
-    // The partner programme's transfer answers in words and sets the typed points.
-    request.balance = "75";
+    // The partner programme's transfer answers in words and sets the typed points; a balance no
+    // booking could make is refused and changes nothing.
+    request.balance = "1000000000";
     request.conversionType = "2";
+    EXPECT_NE(m_service.transfer(request).body, "ok\r\n");
+    EXPECT_EQ(balanceOf(m_central, 330003), 0);
+    request.balance = "75";
     EXPECT_EQ(m_service.transfer(request).body, "ok\r\n");
     EXPECT_EQ(balanceOf(m_central, 330003), 75);
     request.oldCard = "330001";
@@ -329,9 +336,44 @@ TEST(GiftConversionChip, TheChipTakesTheConversionBeforeAnythingIsSent)
     }
 }
 
+// A chip terminal converts the gift card's value to points on the chip; the service credits the
+// same points, not the cents (reward unit 100: 12,34 is 12 points on both).
+TEST_F(CardsServiceTest, AChipTerminalsConversionCreditsWhatTheChipGot)
+{
+    Conversion conversion(200006, 0);
+    conversion.settings.club2control = true;
+    conversion.settings.rewardunit = 100;
+    conversion.settings.pointsperunit = 1;
+    conversion.request.add = true;
+    conversion.request.pointsInput = false;
+    conversion.request.enteredValue = 1234;
+    transactions::ServiceBookingTransport transport(m_central.host());
+    RecordingConversionScreen screen;
+    ScriptedChip chip;
+    terminal::mainloop::SystemClock clock;
+    const ConversionEnd end = convertGiftCard(conversion.request, conversion.settings, screen,
+                                              {&transport, &chip, &clock, &conversion.scrambler,
+                                               [](std::string_view) { return "A1B2C3"; }});
+    ASSERT_EQ(end, ConversionEnd::Converted);
+    ASSERT_EQ(chip.sent.size(), 2u);
+    EXPECT_EQ(chip.sent[1], devices::chipWriteCommand(devices::chipBookingRecord(
+                                {.add = true, .cardNumber = 200006, .oldBalance = 0, .newBalance = 12,
+                                 .projectCode = "220200", .value = 12, .giftCard = true, .contribution = 0})));
+    EXPECT_EQ(number(m_central, "SELECT card_type FROM cards WHERE card_number = 200006"), 1);
+    EXPECT_EQ(balanceOf(m_central, 200006), 12);
+}
+
 } // namespace
 
 namespace {
+
+TEST(CardsServiceTransfer, TheRequestNamesItsContentType)
+{
+    const HeaderRecorder peer;
+    const CardsService service(peer.host(), demoScrambler(), {}, 5000, 5000);
+    EXPECT_EQ(service.transfer({"001234", "330003", "220300", "SHOP00003", "1", "Demo", std::nullopt}).body, "ok");
+    EXPECT_EQ(peer.header("Content-Type"), "application/x-www-form-urlencoded");
+}
 
 TEST(CardsServiceFailures, ARedemptionWithoutReplyHasAnUnknownOutcome)
 {

@@ -5,7 +5,10 @@
 #include <BarcodeHelper.h>
 #include <RunningCentral.h>
 #include <Scrambler.h>
+#include <TestSupport.h>
 
+#include <mutex>
+#include <string>
 #include <string_view>
 
 namespace transactions::cards::testing {
@@ -32,5 +35,33 @@ inline protocol::Scrambler demoScrambler()
 {
     return protocol::Scrambler(central::testing::RunningCentral::kConstants);
 }
+
+// A local HTTP server that answers every GET with "ok" and keeps the last request's headers: for
+// what a request carries on the wire.
+class HeaderRecorder {
+public:
+    HeaderRecorder()
+    {
+        m_server.server().Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            m_headers = request.headers;
+            response.set_content("ok", "text/plain");
+        });
+        m_server.start();
+    }
+    std::string host() const { return m_server.host(); }
+    // The last request's value of `name`; empty when it had none.
+    std::string header(const std::string &name) const
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        const auto found = m_headers.find(name);
+        return found == m_headers.end() ? std::string() : found->second;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    httplib::Headers m_headers;
+    protocol::testing::LocalServer m_server;
+};
 
 } // namespace transactions::cards::testing

@@ -19,6 +19,7 @@
 #include <TfrmTransact.h>
 #include <TransactTestSupport.h>
 #include <TestSupport.h>
+#include <dialogs/TPDialog.h>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void brokenListsAndPagesShowAClearTextAndBookNothing();
     void theTransferDialogTakesOnlyACardOfItsProject();
     void aTransferIsOfferedOnlyForAChipCardWhereCardsConvert();
+    void aTransferSendsBothCardsZeroFilled();
     void thePartnerDialogSendsTheTypedPoints();
     void theControllerOffersATransferOnlyWithATransactionFormAndOneAtATime();
 };
@@ -365,6 +367,33 @@ void CardsScreensTest::aTransferIsOfferedOnlyForAChipCardWhereCardsConvert()
     QVERIFY(!offer.dialogOpen());
 }
 
+// Both card numbers travel zero-filled to six digits (the old one as the new one from its barcode).
+void CardsScreensTest::aTransferSendsBothCardsZeroFilled()
+{
+    const HeaderRecorder peer;
+    const terminal::BarcodeHelper codec = demoCodec();
+    auto host = std::make_shared<RecordingTransferHost>();
+    host->s.ProjectCode = "220300";
+    host->s.TerminalCode = "SHOP00003";
+    host->s.CONVERSIONTYPE = 1;
+    host->fromChip = true;
+    CardTransferOffer offer(host,
+                            std::make_shared<CardsService>(peer.host(), demoScrambler(), protocol::ClientOptions{}, 5000,
+                                                           5000),
+                            codec);
+    framework::testing::whenShown<TfrmConvertCard>([&](TfrmConvertCard *dialog) {
+        QTest::keyClicks(named<QLineEdit>(dialog, "edtInput"), QString::fromStdString(*codec.encode("330004", "220300", 3, 3)));
+        framework::testing::expire(named<QTimer>(dialog, "TimerScan"));
+        QTest::mouseClick(named<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
+    });
+    offer.OfferCardTransfer(1234);
+    const protocol::Scrambler scrambler = demoScrambler();
+    QCOMPARE(QString::fromStdString(peer.header(scrambler.Scramble("oldCard"))),
+             QString::fromStdString(scrambler.Scramble("001234")));
+    QCOMPARE(QString::fromStdString(peer.header(scrambler.Scramble("newCard"))),
+             QString::fromStdString(scrambler.Scramble("330004")));
+}
+
 void CardsScreensTest::thePartnerDialogSendsTheTypedPoints()
 {
     const terminal::BarcodeHelper codec = demoCodec();
@@ -388,6 +417,27 @@ void CardsScreensTest::thePartnerDialogSendsTheTypedPoints()
     QCOMPARE(points->text(), QStringLiteral("0"));
     QVERIFY(shownNamed(&dialog, "lblPoints"));
     QVERIFY(points->geometry().intersects(dialog.rect()));
+
+    // Enter is no way to send: no default button (a scanner ends with Enter).
+    QVERIFY(!continueButton->isDefault() && !continueButton->autoDefault());
+    QTest::keyClick(points, Qt::Key_Return);
+    QVERIFY(sent.isEmpty());
+
+    // Only digits, at most six: a card's barcode scanned again is no balance.
+    for (const char *wrong : {"12a", "", "01234567890123", "1234567"}) {
+        points->setText(QString::fromLatin1(wrong));
+        QTest::mouseClick(continueButton, Qt::LeftButton);
+        QVERIFY2(sent.isEmpty(), wrong);
+        QCOMPARE(textOfNamed(&dialog, "lblResult"),
+                 QStringLiteral("Ongeldig aantal punten (alleen cijfers, hoogstens 999999)."));
+    }
+    // 0 empties the old card's account: asked first; No sends nothing.
+    points->setText(QStringLiteral("0"));
+    framework::TPDialog::setNextAnswer(7);
+    QTest::mouseClick(continueButton, Qt::LeftButton);
+    QVERIFY(sent.isEmpty());
+    QCOMPARE(framework::TPDialog::recentRequests().last().text,
+             QStringLiteral("Weet u zeker dat u 0 punten wilt overzetten? Het saldo van de oude pas vervalt."));
 
     points->setText(QStringLiteral("75"));
     QTest::mouseClick(continueButton, Qt::LeftButton);

@@ -1,5 +1,7 @@
 #include "CardTransferOffer.h"
 
+#include <Stamps.h>
+
 #include <CodePage.h>
 #include <ProjectDeviations.h>
 #include <TerminalSettings.h>
@@ -40,7 +42,8 @@ std::string CardTransferOffer::organisationOf(const terminal::TerminalSettings &
 TransferRequest CardTransferOffer::requestFor(long long oldCard, const std::string &newCard) const
 {
     const terminal::TerminalSettings &s = m_host->settings();
-    return {std::to_string(oldCard), newCard, s.ProjectCode, s.TerminalCode, std::to_string(s.CONVERSIONTYPE),
+    // Both card numbers zero-filled to six digits, as the barcode gives the new one.
+    return {protocol::zeroFill(oldCard, 6), newCard, s.ProjectCode, s.TerminalCode, std::to_string(s.CONVERSIONTYPE),
             organisationOf(s), std::nullopt};
 }
 

@@ -56,9 +56,8 @@ void CardsController::btnConvertGiftCardClick()
 {
     if (!m_form)
         return;
-    BookingRequest request = m_form->currentRequest();
-    // The value the entry shows at this moment, confirmed or not.
-    request.enteredValue = m_form->entry().value();
+    // The value confirmed with Ok (none since the card was shown: 0), never digits still being typed.
+    const BookingRequest request = m_form->currentRequest();
     const TransactEnvironment &env = m_form->environment();
     convertGiftCard(request, m_host->settings(), *this,
                     {env.transport.get(), env.chip.get(), env.clock.get(), &env.scrambler, env.chipSecurityCode});

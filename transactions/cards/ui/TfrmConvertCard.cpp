@@ -2,6 +2,8 @@
 
 #include <CardTransfer.h>
 
+#include <dialogs/TPDialog.h>
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +23,7 @@ constexpr QRect kHiddenFieldPlace(-500, 0, 100, 24);
 constexpr QSize kConvertSize(369, 264);
 constexpr QSize kPartnerSize(286, 238);
 constexpr int kFieldLeft = 16;
+constexpr int kDialogYes = 1;
 
 QLabel *makeLabel(const char *name, const QString &text, QWidget *parent, int pointSize = 0)
 {
@@ -156,6 +159,11 @@ TfrmNewKolibriCard::TfrmNewKolibriCard(terminal::BarcodeHelper codec, const QStr
             m_TimerScan->start();
     });
     connect(m_TimerScan, &QTimer::timeout, this, &TfrmNewKolibriCard::TimerScanTimer);
+    // No default button: Enter (a scanner's last key) never sends the transfer.
+    for (QPushButton *button : {m_btnContinue, m_btnClose}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     connect(m_btnContinue, &QPushButton::clicked, this, &TfrmNewKolibriCard::btnContinueClick);
     connect(m_btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -181,11 +189,19 @@ void TfrmNewKolibriCard::btnContinueClick()
     // Without a scanned card there is nothing to move the account to.
     if (!m_cardScanned)
         return;
+    const std::optional<long long> points = partnerTransferPoints(m_edtPoints->text());
+    if (!points) {
+        m_lblResult->setText(QString::fromUtf16(kInvalidPoints));
+        m_edtPoints->setFocus();
+        m_edtPoints->selectAll();
+        return;
+    }
+    if (*points == 0 && framework::TPDialog::Question(QString::fromUtf16(kConfirmZeroPoints), this) != kDialogYes)
+        return;
     m_lblResult->setText(QString::fromUtf16(kBusy));
     repaint();
     const ServiceReply reply =
-        m_transfer ? m_transfer(m_lblNewCard->text().toStdString(), m_edtPoints->text().trimmed().toStdString())
-                   : ServiceReply{};
+        m_transfer ? m_transfer(m_lblNewCard->text().toStdString(), std::to_string(*points)) : ServiceReply{};
     m_lblResult->setText(reply.outcomeUnknown ? QString::fromUtf16(kOutcomeUnknown)
                                               : partnerTransferResult(reply.body.value_or(std::string())));
 }

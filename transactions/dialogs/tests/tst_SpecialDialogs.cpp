@@ -126,6 +126,7 @@ private Q_SLOTS:
     void giftCompanyListShowsFiveRowsAndScrolls();
     void giftNoteDialogFeedsTheNote();
     void pelicanBonusBooksArticleUnderItsBonus();
+    void fuelCategoryConvertsTheAmountAndNamesTheNote_data();
     void fuelCategoryConvertsTheAmountAndNamesTheNote();
     void fuelCategoryRefusesAValueWithoutPoints();
     void pointsOrderAsksThenOrders();
@@ -231,6 +232,11 @@ void SpecialDialogsTest::pelicanBonusBooksArticleUnderItsBonus()
         QVERIFY(in<QPushButton>(dialog, "btnCommit")->isHidden());
         QTest::mouseClick(in<QPushButton>(dialog, "btnNext"), Qt::LeftButton);
         in<QCheckBox>(dialog, "cbBonus1")->setChecked(true);
+        // Back at the articles the commit button is gone, and so is Enter's commit.
+        QTest::mouseClick(in<QPushButton>(dialog, "btnPrevious"), Qt::LeftButton);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QTest::mouseClick(in<QPushButton>(dialog, "btnNext"), Qt::LeftButton);
         QTest::mouseClick(in<QPushButton>(dialog, "btnCommit"), Qt::LeftButton);
     });
     p.click("btnPelicanBonus");
@@ -240,16 +246,35 @@ void SpecialDialogsTest::pelicanBonusBooksArticleUnderItsBonus()
     QCOMPARE(bookings[0].bonusA, 0);
     QCOMPARE(bookings[0].bonusB, 4); // "Gebak" (article 3) under "5 punten"
     QCOMPARE(bookings[0].value, 500LL);
+    // The service credits the bonus as the chip terminal does: 120 + 500 + 5.
+    QCOMPARE(transactions::testing::lookUpCard(central, "090404", 904001).balance, 625LL);
+}
+
+// The category turns 50,00 into 8 points with its note; in cents entry too the points go as points,
+// past the reward-unit minimum, and the service books them as they are.
+void SpecialDialogsTest::fuelCategoryConvertsTheAmountAndNamesTheNote_data()
+{
+    QTest::addColumn<bool>("centsEntry");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("whole-number entry") << false << QStringLiteral("5000");
+    QTest::newRow("cents entry with the reward-unit minimum") << true << QStringLiteral("50,00");
 }
 
 void SpecialDialogsTest::fuelCategoryConvertsTheAmountAndNamesTheNote()
 {
+    QFETCH(bool, centsEntry);
+    QFETCH(QString, entry);
     RunningCentral central;
     FuelStation station;
-    Panel p(central, "650106", "FUEL00001", 650001, [&](auto &, transactions::TransactEnvironment &env) {
+    Panel p(central, "650106", "FUEL00001", 650001, [&](terminal::TerminalSettings &s, transactions::TransactEnvironment &env) {
+        if (centsEntry) {
+            s.PointsInput = false;
+            s.rewardtype = 1;
+        }
         env.categoryDialog = fuelCategoryDialog(station, {});
     });
     p.press("5000");
+    QCOMPARE(p.child<QLineEdit>("edtInput")->text(), entry);
     whenShown<TfrmRivermoor>("frmRivermoor", [](TfrmRivermoor *dialog) {
         QTest::mouseClick(in<QPushButton>(dialog, "btnCategory2"), Qt::LeftButton);
     });
@@ -261,7 +286,9 @@ void SpecialDialogsTest::fuelCategoryConvertsTheAmountAndNamesTheNote()
     const auto bookings = central::testing::recordedBookings(central);
     QCOMPARE(bookings.size(), 1u);
     QCOMPARE(bookings[0].value, 8LL);
+    QVERIFY(!bookings[0].amountInCents);
     QCOMPARE(bookings[0].note, std::string("Camion Lires"));
+    QCOMPARE(transactions::testing::lookUpCard(central, "650106", 650001).balance, 208LL);
 }
 
 void SpecialDialogsTest::fuelCategoryRefusesAValueWithoutPoints()
@@ -285,7 +312,11 @@ void SpecialDialogsTest::fuelCategoryRefusesAValueWithoutPoints()
 void SpecialDialogsTest::pointsOrderAsksThenOrders()
 {
     QList<int> orders;
-    TfrmPuntenInkopen dialog(0, [&](int points) { orders.append(points); });
+    bool mailGoesOut = true;
+    TfrmPuntenInkopen dialog(0, [&](int points) {
+        orders.append(points);
+        return mailGoesOut;
+    });
     dialog.show();
     framework::TPDialog::setNextAnswer(1);
     pressOk(&dialog); // no value: asked for one, nothing ordered
@@ -295,6 +326,16 @@ void SpecialDialogsTest::pointsOrderAsksThenOrders()
     framework::TPDialog::setNextAnswer(7);
     pressOk(&dialog); // No: stays, nothing ordered
     QVERIFY(orders.isEmpty());
+    // The mail fails: said so, and the dialog stays open to send again.
+    mailGoesOut = false;
+    framework::TPDialog::setNextAnswer(1);
+    framework::TPDialog::setNextAnswer(1);
+    pressOk(&dialog);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(framework::TPDialog::recentRequests().last().text,
+             QStringLiteral("De bestelling kon niet per e-mail worden verzonden. Probeer het later opnieuw."));
+    orders.clear();
+    mailGoesOut = true;
     framework::TPDialog::setNextAnswer(1);
     framework::TPDialog::setNextAnswer(1);
     pressOk(&dialog);

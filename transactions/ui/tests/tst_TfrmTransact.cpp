@@ -2,6 +2,7 @@
 // the result read from the screen and checked at the service by looking the card up again.
 #include "TransactTestSupport.h"
 
+#include <RecordedBookings.h>
 #include <ServiceBookingTransport.h>
 #include <TfrmTransact.h>
 
@@ -181,6 +182,10 @@ private Q_SLOTS:
     void addBlockedByTheBalanceIsFreeForTheNextCard();
     void serviceTextsShowAsTheyAre();
     void entranceRegistersOneVisitADay();
+    void aValueFromOutsideTakesItsDirectionOrIsRefused_data();
+    void aValueFromOutsideTakesItsDirectionOrIsRefused();
+    void aBookedCardTakesNoFurtherValue();
+    void typedDigitsHideTheGiftCardConversion();
 
 private:
     framework::RecordingSoundOutput m_sounds;
@@ -563,6 +568,93 @@ void TfrmTransactTest::entranceRegistersOneVisitADay()
     QCOMPARE(p.text("lblStatus"), p.host.status);
     QCOMPARE(p.host.fields.transactionCount, QStringLiteral("28"));
     QCOMPARE(m_sounds.waves, QStringList{QStringLiteral("DIALOG")});
+}
+
+// The till's direction is set explicitly whatever the form showed for the card; a form that
+// cannot take it refuses, and nothing is confirmed.
+void TfrmTransactTest::aValueFromOutsideTakesItsDirectionOrIsRefused_data()
+{
+    QTest::addColumn<qlonglong>("card");
+    QTest::addColumn<int>("maxPositive");
+    QTest::addColumn<bool>("formInSubtract");
+    QTest::addColumn<bool>("tillAdds");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("loyalty card, add") << 100001LL << -1 << false << true << true;
+    QTest::newRow("loyalty card shown in subtract, till adds") << 100001LL << -1 << true << true << true;
+    QTest::newRow("loyalty card, till subtracts") << 100001LL << -1 << false << false << true;
+    QTest::newRow("gift card with a balance shown in subtract, till adds") << 200004LL << -1 << true << true << true;
+    QTest::newRow("company card, till adds") << 100006LL << -1 << true << true << false;
+    QTest::newRow("company card, till subtracts") << 100006LL << -1 << true << false << true;
+    QTest::newRow("subtract-only terminal, till adds") << 100001LL << 0 << true << true << false;
+}
+
+void TfrmTransactTest::aValueFromOutsideTakesItsDirectionOrIsRefused()
+{
+    QFETCH(qlonglong, card);
+    QFETCH(int, maxPositive);
+    QFETCH(bool, formInSubtract);
+    QFETCH(bool, tillAdds);
+    QFETCH(bool, taken);
+
+    RunningCentral central;
+    auto transport = std::make_shared<CountingTransport>(central.host());
+    // The gift shop's card 200004 (€ 50,00); the others are the demo shop's.
+    const bool giftShop = card == 200004;
+    Panel p(central, giftShop ? "220200" : "220100", giftShop ? "SHOP00002" : "SHOP00001", card, transport,
+            [&](transactions::TransactEnvironment &env) {
+                static_cast<RecordingHost *>(env.host)->terminalSettings.terminalmaxpositive = maxPositive;
+            });
+    if (formInSubtract && p.form->addMode())
+        p.click("btnSubtract");
+    QCOMPARE(p.form->takeDirection(tillAdds), taken);
+    if (taken) {
+        QCOMPARE(p.form->addMode(), tillAdds);
+        p.form->presetEntry(QStringLiteral("150"));
+        QVERIFY(p.form->ConfirmAmount());
+        p.form->CommitBooking();
+        QCOMPARE(transport->posts, 1);
+        const auto booked = central::testing::recordedBookings(central);
+        QVERIFY2(booked.size() == 1u, qPrintable(p.host.status));
+        QCOMPARE(booked[0].add, tillAdds);
+    }
+    QCOMPARE(transport->posts, taken ? 1 : 0);
+}
+
+// Once the card on screen is booked (here by hand), nothing confirms or books on it again: no
+// value from outside, no direction, no resend of the old value.
+void TfrmTransactTest::aBookedCardTakesNoFurtherValue()
+{
+    RunningCentral central;
+    auto transport = std::make_shared<CountingTransport>(central.host());
+    Panel p(central, "220100", "SHOP00001", 100001, transport);
+    p.press("400");
+    QVERIFY(p.form->ConfirmAmount());
+    p.form->CommitBooking();
+    QCOMPARE(transport->posts, 1);
+    QVERIFY(!p.form->panelEnabled());
+    QVERIFY(!p.form->takeDirection(true));
+    p.form->presetEntry(QStringLiteral("700"));
+    QVERIFY(!p.form->ConfirmAmount());
+    QCOMPARE(transport->posts, 1);
+    QCOMPARE(balanceAt(central, "220100", 100001), 1650LL);
+}
+
+// The conversion sends the value confirmed with Ok; a value being typed, on the keypad or the
+// keyboard, hides the button, so that no unconfirmed digits can go with it.
+void TfrmTransactTest::typedDigitsHideTheGiftCardConversion()
+{
+    RunningCentral central;
+    Panel p(central, "220200", "SHOP00002", 200006); // a used gift card
+    QPushButton *convert = p.child<QPushButton>("btnConvertGiftCard");
+    p.form->offerGiftCardConversion(true);
+    QVERIFY(convert->isVisible());
+    QTest::keyClicks(p.child<QLineEdit>("edtInput"), QStringLiteral("5"));
+    QVERIFY(!convert->isVisible());
+    QCOMPARE(p.form->currentRequest().enteredValue, 0LL);
+    p.form->offerGiftCardConversion(true);
+    p.press("7");
+    QVERIFY(!convert->isVisible());
 }
 
 QTEST_MAIN(TfrmTransactTest)
