@@ -68,6 +68,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape: declining ends the terminal, so it is asked first; a stray key changes nothing.
+    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
