@@ -65,11 +65,11 @@ public:
     bool languageChanged() const { return m_languageChosen && m_language != m_env.language; }
 
     void btnOkClick();
+    // Escape: declining ends the terminal, so it is asked first; a stray key changes nothing.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Escape: declining ends the terminal, so it is asked first; a stray key changes nothing.
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
