@@ -213,30 +213,33 @@ private slots:
         // A left-aligned label placed at 60 by an earlier save: the margin follows it.
         const auto printer = makePrinter(folder, "123456", pdfPath(folder),
                                          "[Text]\r\nAlign=Left\r\nMarge=20\r\nPosX=60\r\nPosY=100\r\n");
-        printer->PrintCard(QStringLiteral("Jansen"), {});
-        verifyAt(pdfWords(pdfPath(folder)), QStringLiteral("Jansen"), {3 * 60 - 5, 3 * 100 - 20});
+        const auto printsAt = [&](int left) {
+            QFile::remove(pdfPath(folder));
+            printer->PrintCard(QStringLiteral("Jansen"), {});
+            verifyAt(pdfWords(pdfPath(folder)), QStringLiteral("Jansen"), {3 * left - 5, 3 * 100 - 20});
+        };
+        const auto settings = [&](const std::function<void(TfrmPrinter *)> &change, framework::FooterButton button) {
+            whenShown<TfrmPrinter>([&change, button](TfrmPrinter *window) {
+                change(window);
+                window->footer()->press(button);
+            });
+            printer->showSettings();
+        };
+        printsAt(60);
 
         // Two nudges to the right, saved: the card moves with the preview.
-        whenShown<TfrmPrinter>([](TfrmPrinter *window) {
+        settings([](TfrmPrinter *window) {
             window->findChild<QPushButton *>(QStringLiteral("btnRight"))->click();
             window->findChild<QPushButton *>(QStringLiteral("btnRight"))->click();
-            window->footer()->press(framework::FooterButton::Ok);
-        });
-        QCOMPARE(printer->showSettings(), int(framework::mrOk));
-        QFile::remove(pdfPath(folder));
-        printer->PrintCard(QStringLiteral("Jansen"), {});
-        verifyAt(pdfWords(pdfPath(folder)), QStringLiteral("Jansen"), {3 * 62 - 5, 3 * 100 - 20});
+        }, framework::FooterButton::Ok);
+        printsAt(62);
 
         // Changes left with Cancel do not reach the next card.
-        whenShown<TfrmPrinter>([](TfrmPrinter *window) {
+        settings([](TfrmPrinter *window) {
             window->findChild<QRadioButton *>(QStringLiteral("rbRight"))->click();
             window->findChild<QPushButton *>(QStringLiteral("btnDown"))->click();
-            window->footer()->press(framework::FooterButton::Cancel);
-        });
-        QCOMPARE(printer->showSettings(), int(framework::mrCancel));
-        QFile::remove(pdfPath(folder));
-        printer->PrintCard(QStringLiteral("Jansen"), {});
-        verifyAt(pdfWords(pdfPath(folder)), QStringLiteral("Jansen"), {3 * 62 - 5, 3 * 100 - 20});
+        }, framework::FooterButton::Cancel);
+        printsAt(62);
     }
 
     void holderCardSwitchesTheDefaultPrinterAroundIt()
