@@ -183,6 +183,26 @@ void bindSearch(Statement &s, std::string_view project, const SearchQuery &q)
         s.bind(static_cast<int>(i + 2), q.values[i]);
 }
 
+// A "new customer" save for a card that has its holder already is taken only as the same
+// registration sent again (a reply that was lost): every field it sends matches the holder.
+bool repeatsRegistration(const CustomerRecord &holder, const CustomerSave &save, long long cardReferrer)
+{
+    const CustomerRecord &c = save.customer;
+    const auto sameText = std::tie(holder.name, holder.firstLetters, holder.nameAdd, holder.firstName, holder.birthDate,
+                                   holder.street, holder.streetNumber, holder.streetNumberAdd, holder.postcode,
+                                   holder.city, holder.province, holder.country, holder.phone, holder.mobile,
+                                   holder.email, holder.reference, holder.info)
+        == std::tie(c.name, c.firstLetters, c.nameAdd, c.firstName, c.birthDate, c.street, c.streetNumber,
+                    c.streetNumberAdd, c.postcode, c.city, c.province, c.country, c.phone, c.mobile, c.email,
+                    c.reference, c.info);
+    if (!sameText || holder.genderId != c.genderId || holder.mailing != c.mailing || holder.companyId != c.companyId)
+        return false;
+    for (std::size_t i = 0; i < save.extraSent.size() && i < c.extraFields.size(); ++i)
+        if (save.extraSent[i] && holder.extraFields.at(i) != c.extraFields[i])
+            return false;
+    return save.referrerCard <= 0 || save.referrerCard == cardReferrer;
+}
+
 } // namespace
 
 void Store::createCustomerSchema()
@@ -292,8 +312,15 @@ SaveOutcome Store::saveCustomer(std::string_view project, const CustomerSave &sa
     }
 
     long long id = card->customerId;
+    if (id > 0 && save.isNew) {
+        // The card got its holder meanwhile (linked, or registered at another terminal).
+        const auto holder = customer(id);
+        if (!holder || !repeatsRegistration(*holder, save, card->referralId))
+            return {CustomerRefusal::kNotAllowed, 0};
+        return {0, id};
+    }
     if (id > 0) {
-        if (!save.isNew && save.customerId != id)
+        if (save.customerId != id)
             return {CustomerRefusal::kUnknownCustomer, 0};
         updateCustomer(id, save);
     } else {

@@ -30,6 +30,10 @@ std::optional<EmployeeLoginRequest> parseEmployeeLoginId(std::string_view id)
         const std::string_view number = rest.substr(0, digits);
         if (!allDigits(number))
             break;
+        // Terminals fill the number with "0" to six digits only: a longer reading that starts
+        // with "0" was never sent, it would take a PIN's first digits for the number's last.
+        if (digits > kMinNumberDigits && number.front() == '0')
+            break;
         request.candidates.push_back({std::stoll(std::string(number)), std::string(rest.substr(digits))});
     }
     if (request.candidates.empty())

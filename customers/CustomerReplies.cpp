@@ -1,6 +1,7 @@
 #include "CustomerReplies.h"
 
 #include <CodePage.h>
+#include <LanguageTexts.h>
 #include <ReplyList.h>
 
 #include <QByteArray>
@@ -160,14 +161,54 @@ SearchReply readLinkReply(std::string_view reply, int language)
     return result;
 }
 
-MergeReply readMergeReply(std::string_view reply)
+QString saveRefusalText(const std::string &errorCode, int language)
+{
+    struct Meaning {
+        std::string_view code;
+        terminal::LanguageTexts text;
+    };
+    static constexpr Meaning kMeanings[] = {
+        {"200", {{u"ongeldige gegevens", u"invalid data"}}},
+        {"700", {{u"pas geblokkeerd of al aan een klant gekoppeld", u"card blocked or already linked to a customer"}}},
+        {"1008", {{u"klant hoort niet bij deze pas", u"customer does not belong to this card"}}},
+        {"1009", {{u"pasnummer aanbrenger onbekend", u"referral card unknown"}}},
+    };
+    QString text = QStringLiteral("Error ") + QString::fromStdString(errorCode);
+    for (const Meaning &m : kMeanings)
+        if (m.code == errorCode)
+            text += QStringLiteral(": ") + m.text.pick(language);
+    return text;
+}
+
+MergeAnswer readMergeReply(std::string_view reply)
 {
     const std::string text = lower(reply);
     if (text.find("succes") != std::string::npos)
-        return MergeReply::Merged;
+        return {MergeReply::Merged, {}};
     if (text.find("error=104") != std::string::npos)
-        return MergeReply::BothRegistered;
-    return MergeReply::Nothing;
+        return {MergeReply::BothRegistered, "104"};
+    if (text.find("error") != std::string::npos)
+        return {MergeReply::Refused, protocol::trimmed(afterEquals(protocol::trimmed(reply)))};
+    return {MergeReply::Nothing, {}};
+}
+
+QString mergeRefusalText(const std::string &errorCode)
+{
+    struct Meaning {
+        std::string_view code;
+        const char16_t *text;
+    };
+    // The service's refusals of a merge (the card checks before it are the terminal's own).
+    static constexpr Meaning kMeanings[] = {
+        {"700", u"een pas is geblokkeerd, geen spaarpas of al samengevoegd"},
+        {"1006", u"pas onbekend"},
+        {"1007", u"pas van een ander project"},
+    };
+    QString text = QStringLiteral("Samenvoegen saldi is niet mogelijk");
+    for (const Meaning &m : kMeanings)
+        if (m.code == errorCode)
+            text += QStringLiteral(": ") + QString::fromUtf16(m.text);
+    return text + QStringLiteral(" (Error %1).").arg(QString::fromStdString(errorCode));
 }
 
 QString recordCountText(int count)

@@ -20,6 +20,9 @@ struct SaveReply {
     std::string errorCode;
 };
 SaveReply readSaveReply(std::string_view reply);
+// A refused save on the status line: "Error " and the code, and what the code means where it is
+// known (the referral card, the data, a card that has its holder).
+QString saveRefusalText(const std::string &errorCode, int language);
 
 // Postcode: street, city and province of the first line; nothing for an empty or error reply.
 struct PostcodeAddress {
@@ -64,9 +67,16 @@ SearchReply readPlainSearchReply(std::string_view reply);
 // LinkCustomer6: the matched customer's fields in plain text.
 SearchReply readLinkReply(std::string_view reply, int language);
 
-// MergeBalances.
-enum class MergeReply { Merged, BothRegistered, Nothing };
-MergeReply readMergeReply(std::string_view reply);
+// MergeBalances: merged, both cards registered (104), refused with another code, or a reply
+// that says neither (its outcome is unknown).
+enum class MergeReply { Merged, BothRegistered, Refused, Nothing };
+struct MergeAnswer {
+    MergeReply reply = MergeReply::Nothing;
+    std::string errorCode; // Refused: the service's code
+};
+MergeAnswer readMergeReply(std::string_view reply);
+// The message of a refused merge: what the code means where it is known, and the code.
+QString mergeRefusalText(const std::string &errorCode);
 
 // The extended search's info text for a record count: 0 none found, above 50 too many; empty
 // for a count the service does not send (1 to 50, unreadable).

@@ -33,19 +33,36 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(b, e - b));
 }
 
-std::optional<int> readInt(std::string_view text, IntRange range)
+namespace {
+
+template <typename Number>
+std::optional<Number> readWhole(std::string_view text)
 {
     const std::string t = trimmed(text);
     std::string_view digits = t;
     // from_chars reads a '-' itself but no '+': a '+' goes when a digit follows it.
     if (digits.size() > 1 && digits.front() == '+' && std::isdigit(static_cast<unsigned char>(digits[1])))
         digits.remove_prefix(1);
-    int value = 0;
+    Number value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value < range.min
-        || value > range.max)
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<int> readInt(std::string_view text, IntRange range)
+{
+    const std::optional<int> value = readWhole<int>(text);
+    if (!value || *value < range.min || *value > range.max)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<long long> readLongLong(std::string_view text)
+{
+    return readWhole<long long>(text);
 }
 
 int toIntDefault(std::string_view text, int defaultValue, IntRange range)
@@ -94,6 +111,12 @@ std::string ReplyList::unscrambled(std::string_view key, const Scrambler &scramb
 int ReplyList::integer(std::string_view key, int defaultValue, IntRange range) const
 {
     return toIntDefault(value(key), defaultValue, range);
+}
+
+long long ReplyList::unscrambledLongInteger(std::string_view key, const Scrambler &scrambler,
+                                            long long defaultValue) const
+{
+    return readLongLong(unscrambled(key, scrambler)).value_or(defaultValue);
 }
 
 int ReplyList::unscrambledInteger(std::string_view key, const Scrambler &scrambler, int defaultValue,

@@ -35,6 +35,8 @@ public:
     int integer(std::string_view key, int defaultValue, IntRange range = {}) const;
     int unscrambledInteger(std::string_view key, const Scrambler &scrambler, int defaultValue,
                            IntRange range = {}) const;
+    // The same for values that may pass 32 bits (sums of money over a card's life).
+    long long unscrambledLongInteger(std::string_view key, const Scrambler &scrambler, long long defaultValue) const;
 
 private:
     const std::string *find(std::string_view key) const;
@@ -55,6 +57,8 @@ std::string ErrorCode(const ReplyList &reply);
 std::optional<int> readInt(std::string_view text, IntRange range = {});
 // The same with a default for text that is empty, not a number or out of range.
 int toIntDefault(std::string_view text, int defaultValue, IntRange range = {});
+// The same reading for 64-bit values.
+std::optional<long long> readLongLong(std::string_view text);
 
 std::string trimmed(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include <InstallPlan.h>
+#include <InstallOwner.h>
 #include <Installer.h>
 #include <SetupTexts.h>
 
@@ -50,7 +51,11 @@ int main(int argc, char *argv[])
                                       QStringLiteral("N"));
     const QCommandLineOption unattended(QStringLiteral("unattended"),
                                         QStringLiteral("Installs at once without a window; the exit code tells the outcome."));
+    const QCommandLineOption owner(QStringLiteral("owner"),
+                                   QStringLiteral("Started as root: installs for USER (default: the user who ran sudo, else root)."),
+                                   QStringLiteral("USER"));
     commandLine.addOption(root);
+    commandLine.addOption(owner);
     commandLine.addOption(language);
     commandLine.addOption(unattended);
     const QStringList arguments = framework::program::argumentList(argc, argv);
@@ -63,14 +68,28 @@ int main(int argc, char *argv[])
         return kExitUsage;
     }
 
+    // Whose installation it is: as root, the shop's user's, so that they can start the terminal.
+    const setup::OwnerChoice ownerChoice = setup::chooseOwner(
+        ::geteuid(), commandLine.value(owner), QString::fromLocal8Bit(qgetenv("SUDO_UID")));
+    if (!ownerChoice.owner) {
+        std::fprintf(stderr, "stampsetup: %s\n", qPrintable(ownerChoice.error));
+        return kExitUsage;
+    }
+
     // The desktop's folders are read once an application object exists.
     const auto environment = [&] {
         setup::SetupEnvironment env;
         env.installerPath = installerPathOf(arguments.value(0));
         env.installRoot = commandLine.isSet(root) ? commandLine.value(root)
                                                   : setup::installRoot(::access("/opt", W_OK) == 0, QDir::homePath());
-        env.desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        env.menuFolder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+        env.owner = ownerChoice.owner;
+        if (ownerChoice.owner->uid == ::geteuid()) {
+            env.desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+            env.menuFolder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+        } else {
+            env.desktopFolder = setup::desktopFolderOf(*ownerChoice.owner);
+            env.menuFolder = setup::menuFolderOf(*ownerChoice.owner);
+        }
         // The first system folder after the user's own.
         env.systemMenuFolder = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation).value(1);
         env.systemLanguageName = QLocale::system().nativeLanguageName();

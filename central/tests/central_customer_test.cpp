@@ -168,13 +168,20 @@ TEST_F(CustomerServiceTest, aNewCustomerIsSavedOnceAndShowsAtTheNextLookup)
     EXPECT_EQ(card.unscrambled("CUSTOMERINFO", scrambler), "Likes the\r\nnewsletter");
     EXPECT_EQ(card.unscrambled("CUSTOMEREXTRAFIELD3", scrambler), "Silver");
 
-    // A new-customer save that comes again after an edit (the terminal still takes the customer
-    // as new) changes that customer instead of adding another.
+    // Any other new-customer save for the card, from this terminal after an edit or from another
+    // one, is refused: the card's holder is never overwritten by a registration.
     SaveForm edited;
     edited.name = "Visser-Bos";
-    EXPECT_EQ(save(edited), reply);
+    SaveForm otherPerson;
+    otherPerson.name = "Jansen";
+    otherPerson.firstName = "Piet";
+    SaveForm otherIntroducer;
+    otherIntroducer.introducer = "100001";
+    for (const SaveForm &form : {edited, otherPerson, otherIntroducer})
+        EXPECT_EQ(save(form), "ERROR=700") << form.name;
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), customersBefore + 1);
-    EXPECT_EQ(lookup("100012").unscrambled("CUSTOMERNAME", scrambler), "Visser-Bos");
+    EXPECT_EQ(lookup("100012").unscrambled("CUSTOMERNAME", scrambler), "Visser");
+    EXPECT_EQ(Store(dbPath()).card(100012)->referralId, 0);
 }
 
 TEST_F(CustomerServiceTest, anExistingCustomerIsChangedThroughItsOwnCardOnly)
@@ -265,11 +272,14 @@ TEST_F(CustomerServiceTest, theReferralCardIsKeptWithTheNewCard)
 {
     SaveForm brought;
     brought.introducer = "100001";
-    ASSERT_EQ(save(brought).rfind("SUCCESS=", 0), 0u);
+    const std::string registered = save(brought);
+    ASSERT_EQ(registered.rfind("SUCCESS=", 0), 0u);
     EXPECT_EQ(card(100012).referralId, 100001);
     EXPECT_EQ(lookup("100012").unscrambled("CARDID__REFERRAL", scrambler), "100001");
 
-    SaveForm typed; // the referral box of a later save names another card
+    SaveForm typed; // the referral box of a later save (an edit) names another card
+    typed.isNew = false;
+    typed.id = registered.substr(8);
     typed.referrer = "100006";
     ASSERT_EQ(save(typed).rfind("SUCCESS=", 0), 0u);
     EXPECT_EQ(card(100012).referralId, 100006);

@@ -19,6 +19,9 @@ TEST(EmployeeLoginId, EveryWayTheNumberMayEnd)
 {
     using R = std::vector<std::pair<long long, std::string>>;
     EXPECT_EQ(readings("2201000000420007"), (R{{42, "0007"}}));
+    // Employee 42 with PIN 12345 is never read as employee 421 with PIN 2345: a number of more
+    // than six digits is not filled with "0".
+    EXPECT_EQ(readings("22010000004212345"), (R{{42, "12345"}}));
     EXPECT_EQ(readings("2201001234567123456"),
               (R{{123456, "7123456"}, {1234567, "123456"}, {12345671, "23456"}, {123456712, "3456"}}));
     // Letters end the number; a PIN may hold anything.

@@ -21,6 +21,23 @@ std::string leftFilled(std::string text, std::size_t width)
     return text;
 }
 
+bool isWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// "success" standing as a word of its own anywhere in the text ("unsuccessful" does not count).
+bool holdsSuccessWord(std::string_view text)
+{
+    constexpr std::string_view kWord = "success";
+    for (std::size_t at = text.find(kWord); at != std::string_view::npos; at = text.find(kWord, at + 1)) {
+        const std::size_t end = at + kWord.size();
+        if ((at == 0 || !isWordCharacter(text[at - 1])) && (end == text.size() || !isWordCharacter(text[end])))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string employeeLoginId(std::string_view projectCode, long long number, std::string_view pin)
@@ -39,7 +56,7 @@ std::optional<EmployeeLoginReply> parseEmployeeLoginReply(std::string_view reply
     std::string text = protocol::trimmed(reply);
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (text.find("success") == std::string::npos)
+    if (!holdsSuccessWord(text))
         return std::nullopt;
     const std::size_t equals = text.find('=');
     EmployeeLoginReply result;

@@ -16,7 +16,8 @@ std::string employeeLoginId(std::string_view projectCode, long long number, std:
 // The path and query of the call; the id is URL-encoded (digits stay as they are).
 std::string employeeLoginTarget(std::string_view projectCode, long long number, std::string_view pin);
 
-// The service's answer: a reply holding "success" (any case) logs in; the organisation is the
+// The service's answer: a reply holding "success" (any case) as a word of its own, wherever it
+// stands, logs in ("unsuccessful" does not); the organisation is the
 // number after the first "=" (0 when that is not a number). Nothing: refused.
 struct EmployeeLoginReply {
     int organizationId = 0;

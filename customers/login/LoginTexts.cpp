@@ -39,6 +39,12 @@ QString otherOrganisationMessage(int language)
                               : QStringLiteral("Login data are linked to anothe organization");
 }
 
+QString endQuestion(int language)
+{
+    return language == kDutch ? QStringLiteral("Zonder inloggen wordt het programma afgesloten. Afsluiten?")
+                              : QStringLiteral("Without logging in the program closes. Close it?");
+}
+
 QString waitMessage(int language, int seconds)
 {
     return language == kDutch ? QStringLiteral("Te vaak onjuist: volgende poging over %1 s").arg(seconds)

@@ -32,5 +32,7 @@ inline constexpr std::array<LanguageItem, 4> kLoginLanguages{{
 QString otherOrganisationMessage(int language);
 // Shown while the next try waits after repeated wrong PINs.
 QString waitMessage(int language, int seconds);
+// Asked when the log-in is declined (Escape): declining ends the terminal.
+QString endQuestion(int language);
 
 } // namespace customers

@@ -13,6 +13,7 @@
 #include <Trace.h>
 
 #include <dialogs/TPDialog.h>
+#include <frame/ModalResult.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -321,6 +322,12 @@ void TfrmLogin::closeEvent(QCloseEvent *event)
 {
     // Alt+F4 and the window's close button do nothing; Escape still declines the log-in.
     event->ignore();
+}
+
+void TfrmLogin::reject()
+{
+    if (framework::TPDialog::Question(endQuestion(m_language), this) == framework::mrOk)
+        QDialog::reject();
 }
 
 bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)

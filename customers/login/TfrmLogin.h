@@ -65,6 +65,8 @@ public:
     bool languageChanged() const { return m_languageChosen && m_language != m_env.language; }
 
     void btnOkClick();
+    // Escape: declining ends the terminal, so it is asked first; a stray key changes nothing.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -94,12 +94,25 @@ TEST(PlainAndLinkReplies, SuccessRecordCountOrNothing)
     EXPECT_EQ(readLinkReply("nope", 0).outcome, SearchOutcome::Nothing);
 }
 
-TEST(MergeReply, SuccessOrBothRegistered)
+TEST(SaveReply, RefusalsSayWhatTheCodeMeans)
 {
-    EXPECT_EQ(readMergeReply("Succes"), MergeReply::Merged);
-    EXPECT_EQ(readMergeReply("SUCCESS=1"), MergeReply::Merged);
-    EXPECT_EQ(readMergeReply("ERROR=104"), MergeReply::BothRegistered);
-    EXPECT_EQ(readMergeReply("ERROR=105"), MergeReply::Nothing);
+    EXPECT_EQ(saveRefusalText("1009", 0), QStringLiteral("Error 1009: pasnummer aanbrenger onbekend"));
+    EXPECT_EQ(saveRefusalText("200", 1), QStringLiteral("Error 200: invalid data"));
+    EXPECT_EQ(saveRefusalText("4501", 1), QStringLiteral("Error 4501"));
+}
+
+TEST(MergeReply, SuccessBothRegisteredOrRefusedWithItsCode)
+{
+    EXPECT_EQ(readMergeReply("Succes").reply, MergeReply::Merged);
+    EXPECT_EQ(readMergeReply("SUCCESS=1").reply, MergeReply::Merged);
+    EXPECT_EQ(readMergeReply("ERROR=104").reply, MergeReply::BothRegistered);
+    const MergeAnswer refused = readMergeReply(" ERROR= 700\r\n");
+    EXPECT_EQ(refused.reply, MergeReply::Refused);
+    EXPECT_EQ(refused.errorCode, "700");
+    EXPECT_EQ(readMergeReply("<html>").reply, MergeReply::Nothing);
+    EXPECT_EQ(mergeRefusalText("1007"),
+              QStringLiteral("Samenvoegen saldi is niet mogelijk: pas van een ander project (Error 1007)."));
+    EXPECT_EQ(mergeRefusalText("999"), QStringLiteral("Samenvoegen saldi is niet mogelijk (Error 999)."));
 }
 
 } // namespace

@@ -234,8 +234,9 @@ void CustomerEditor::btnSaveClick()
         ShowFieldWarning(warning->field, warning->text);
         return;
     }
+    // The referrer is dropped only once the service stored the customer: a retry after a refusal
+    // or a lost reply sends it again.
     const int referrer = referrerForSave(newCustomer, card.ReferrerCardNumber);
-    card.ReferrerCardNumber = 0;
 
     auto *save = named<QPushButton>(m_panel, "btnSave");
     save->setEnabled(false);
@@ -247,19 +248,34 @@ void CustomerEditor::btnSaveClick()
 
     const CallResult result = m_service.save(s.ProjectCode, lines);
     if (!result.body) {
+        resumeEditing();
         showSaveFailure(*result.failure);
         return;
     }
     const SaveReply reply = readSaveReply(*result.body);
     if (reply.refused) {
-        m_host.showStatus(QStringLiteral("Error ") + QString::fromStdString(reply.errorCode), terminal::StatusColour::Red,
-                          true);
+        resumeEditing();
+        m_host.showStatus(saveRefusalText(reply.errorCode, s.LanguageId), terminal::StatusColour::Red, true);
         framework::sounds::play(QStringLiteral("dialog"));
         return;
     }
-    if (newCustomer && m_hooks.newCustomerSaved && !m_hooks.newCustomerSaved(form))
-        return;
+    m_flow.card().ReferrerCardNumber = 0;
+    if (newCustomer && m_hooks.newCustomerSaved)
+        m_hooks.newCustomerSaved(form);
     redisplay();
+}
+
+void CustomerEditor::resumeEditing()
+{
+    if (!m_panel)
+        return;
+    // Edit mode keeps the fields' text; Save stays on so that the same data can be sent again,
+    // also where the station may only enter new customers and no Edit button would be offered.
+    SetEditMode(true);
+    named(m_panel, "btnEdit")->hide();
+    named(m_panel, "btnSave")->show();
+    named(m_panel, "btnCancelData")->show();
+    SetDataChanged(true);
 }
 
 void CustomerEditor::showSaveFailure(protocol::ServiceError::Kind kind)

@@ -27,9 +27,9 @@ struct EditorHooks {
     std::function<void()> showKeyboard;
     // The panel went into edit mode (true) or out of it (false).
     std::function<void(bool)> editModeChanged;
-    // After the first save of a new customer (the welcome mail); false keeps the card from being
-    // looked up again.
-    std::function<bool(const CustomerForm &)> newCustomerSaved;
+    // After the first save of a new customer (the welcome mail). The card is looked up again
+    // whatever it did: the customer is stored.
+    std::function<void(const CustomerForm &)> newCustomerSaved;
 };
 
 // The edit side of the customer panel: view and edit mode, change tracking, the checks before a
@@ -65,6 +65,8 @@ private:
     void edtDateBirthExit();
     void redisplay();
     void showSaveFailure(protocol::ServiceError::Kind kind);
+    // A save the service refused or did not answer: back to typing with everything typed kept.
+    void resumeEditing();
     // ControlEnter and ControlExit: the field being typed in and its row's label stand out.
     void focusMoved(QWidget *old, QWidget *now);
     void recordEditMode(bool on);

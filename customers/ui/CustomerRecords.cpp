@@ -14,12 +14,14 @@
 #include <dialogs/TPDialog.h>
 #include <frame/ModalResult.h>
 
+#include <QPushButton>
 #include <QScopeGuard>
 
 namespace customers {
 namespace {
 
 constexpr qsizetype kBarcodeLength = 14;
+constexpr QSize kActionButtonSize(220, 44);
 
 const QString kWrongCardType = QStringLiteral("Incorrect pastype voor deze operatie");
 
@@ -44,6 +46,58 @@ CustomerRecords::CustomerRecords(terminal::CustomerPanel &panel, terminal::CardL
       m_cards(std::move(cards))
 {
     connect(&panel, &terminal::CustomerPanel::linkClicked, this, &CustomerRecords::btnLinkClick);
+    // The screen's reset empties the panel: the idle screen offers the buttons again.
+    connect(&panel, &terminal::CustomerPanel::clearing, this, [this] {
+        m_cardShown = false;
+        placeActionButtons();
+    });
+}
+
+void CustomerRecords::buildActionButtons(QWidget *client)
+{
+    m_client = client;
+    const auto makeButton = [this, client](const char *name, const QString &text, void (CustomerRecords::*click)()) {
+        auto *button = new QPushButton(text, client);
+        button->setObjectName(QString::fromLatin1(name));
+        button->hide();
+        connect(button, &QPushButton::clicked, this, click);
+        return button;
+    };
+    m_btnMergeBalances =
+        makeButton("btnMergeBalances", QStringLiteral("Saldi samenvoegen"), &CustomerRecords::btnMergeBalancesClick);
+    m_btnKlantAanbrengen =
+        makeButton("btnKlantAanbrengen", QStringLiteral("Klant aanbrengen"), &CustomerRecords::btnKlantAanbrengenClick);
+    placeActionButtons();
+}
+
+void CustomerRecords::placeActionButtons()
+{
+    if (!m_client || !m_btnMergeBalances || !m_btnKlantAanbrengen)
+        return;
+    const terminal::TerminalSettings &s = m_host.settings();
+    const QList<std::pair<QPushButton *, bool>> buttons = {{m_btnMergeBalances, mergeButtonShown(s)},
+                                                          {m_btnKlantAanbrengen, referralButtonShown(s)}};
+    int top = (m_client->height() - kActionButtonSize.height()) / 2;
+    for (const auto &[button, offered] : buttons) {
+        button->setVisible(offered && !m_cardShown);
+        if (!offered)
+            continue;
+        button->setGeometry((m_client->width() - kActionButtonSize.width()) / 2, top, kActionButtonSize.width(),
+                            kActionButtonSize.height());
+        button->raise();
+        top += kActionButtonSize.height() + 8;
+    }
+}
+
+void CustomerRecords::afterLookup(const terminal::LookupDecision &decision)
+{
+    m_editor->afterLookup(decision);
+    using terminal::LookupOutcome;
+    if (decision.outcome == LookupOutcome::LoyaltyCard || decision.outcome == LookupOutcome::GiftCard
+        || decision.outcome == LookupOutcome::SpecialCard) {
+        m_cardShown = true;
+        placeActionButtons();
+    }
 }
 
 bool CustomerRecords::mergeButtonShown(const terminal::TerminalSettings &settings)
@@ -94,6 +148,13 @@ void CustomerRecords::mergeBalances()
     if (!oldText)
         return;
     m_flow.CardDataReceived(*oldText);
+    // The old card is checked before the new one is asked for: a blocked (or merged) card, a card
+    // of another kind or one the service refused would only be refused after "Ja".
+    if (const auto refusal = oldCardRefusal()) {
+        if (!refusal->isEmpty())
+            framework::TPDialog::Message(*refusal);
+        return;
+    }
     const int oldCard = m_flow.card().CardNumber;
     const int oldBalance = m_flow.card().Balance;
 
@@ -131,7 +192,8 @@ void CustomerRecords::mergeBalances()
                 : QStringLiteral("Geen verbinding met de server: de saldi zijn niet samengevoegd."));
         return;
     }
-    switch (readMergeReply(*result.body)) {
+    const MergeAnswer answer = readMergeReply(*result.body);
+    switch (answer.reply) {
     case MergeReply::Merged:
         framework::TPDialog::Information(
             QStringLiteral("Saldi zijn succesvol samen gevoegd op pasnummer %1").arg(newCard), 0);
@@ -141,9 +203,37 @@ void CustomerRecords::mergeBalances()
         framework::TPDialog::Message(
             QStringLiteral("Beide pasnummers zijn reeds geregistreerd. Samenvoegen saldi is niet mogelijk."));
         return;
+    case MergeReply::Refused:
+        framework::TPDialog::Message(mergeRefusalText(answer.errorCode));
+        return;
     case MergeReply::Nothing:
+        framework::TPDialog::Message(
+            QStringLiteral("Onbekend antwoord van de server: onbekend of de saldi zijn samengevoegd. Controleer "
+                           "pasnummer %1 voordat u het opnieuw probeert.")
+                .arg(newCard));
         return;
     }
+}
+
+std::optional<QString> CustomerRecords::oldCardRefusal() const
+{
+    const terminal::LookupDecision &looked = m_flow.lastDecision();
+    const terminal::CardRecord &card = m_flow.card();
+    // The lookup has shown its own message box for a failed call.
+    if (looked.outcome == terminal::LookupOutcome::NoConnection)
+        return QString();
+    if (looked.outcome == terminal::LookupOutcome::Refused) {
+        const QString why = looked.status.value_or(QString()).trimmed();
+        return QStringLiteral("Oude pas: %1. Samenvoegen saldi is niet mogelijk.")
+            .arg(why.isEmpty() ? QStringLiteral("niet gevonden") : why);
+    }
+    if (card.Blacklisted)
+        return QStringLiteral("Oude pas %1 is geblokkeerd of al samengevoegd. Samenvoegen saldi is niet mogelijk.")
+            .arg(card.CardNumber);
+    if (looked.outcome != terminal::LookupOutcome::LoyaltyCard || card.CardType != protocol::kLoyaltyCard
+        || card.CardNumber <= 0)
+        return kWrongCardType;
+    return std::nullopt;
 }
 
 void CustomerRecords::btnKlantAanbrengenClick()

@@ -8,13 +8,16 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 
 #include <memory>
+#include <optional>
 
 namespace terminal {
 class CardLookupFlow;
 class CardLookupHost;
 class CustomerPanel;
+struct LookupDecision;
 } // namespace terminal
 
 namespace customers {
@@ -29,6 +32,15 @@ public:
                     QWidget *veilOver);
 
     CustomerEditor &editor() { return *m_editor; }
+
+    // The merge and referral buttons of the projects that offer them, on the idle screen of
+    // `client` (btnMergeBalances, btnKlantAanbrengen).
+    void buildActionButtons(QWidget *client);
+    // Centred on the client, one above the other; hidden while a card shows, where they would
+    // sit inert over the customer panel or the transaction form.
+    void placeActionButtons();
+    // A lookup is shown: the editor takes its mode, the buttons go while a card shows.
+    void afterLookup(const terminal::LookupDecision &decision);
     // The on-screen keyboard of the link search.
     void setSearchKeyboard(std::function<SearchKeyboard()> keyboard) { m_keyboard = std::move(keyboard); }
 
@@ -46,6 +58,9 @@ public:
 private:
     bool customerShown() const;
     void mergeBalances();
+    // Why the card just looked up cannot give its balance: empty when the lookup said so itself,
+    // nothing when it can.
+    std::optional<QString> oldCardRefusal() const;
 
     QPointer<terminal::CustomerPanel> m_panel;
     terminal::CardLookupHost &m_host;
@@ -55,6 +70,10 @@ private:
     CustomerEditor *m_editor = nullptr;
     std::unique_ptr<SecondCardSource> m_cards;
     std::function<SearchKeyboard()> m_keyboard;
+    QPointer<QWidget> m_client;
+    QPointer<QPushButton> m_btnMergeBalances;
+    QPointer<QPushButton> m_btnKlantAanbrengen;
+    bool m_cardShown = false;
 };
 
 } // namespace customers

@@ -257,7 +257,8 @@ void SearchCustomerForm::btnOkClick()
 void SearchCustomerForm::sendSearch(const QString &body)
 {
     m_btnOk->setEnabled(false);
-    const CallResult result = m_service.search(m_extended, m_projectCode, terminal::toWire(body));
+    // The letters of Croatian and Slovenian names go out as the save stores them.
+    const CallResult result = m_service.search(m_extended, m_projectCode, terminal::toWire(body, m_language));
     if (!result.body) {
         enableSearch(); // no message: the user may search again
         return;

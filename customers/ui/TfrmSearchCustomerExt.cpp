@@ -97,7 +97,7 @@ void TfrmSearchCustomerExt::btnOkClick()
         return;
     m_btnOk->setEnabled(false);
     const CallResult result =
-        m_service.link(m_projectCode, m_linkCard, terminal::toWire(filterBody(searchFilter(*criteria, true))));
+        m_service.link(m_projectCode, m_linkCard, terminal::toWire(filterBody(searchFilter(*criteria, true)), m_language));
     if (!result.body) {
         enableSearch();
         return;

@@ -72,6 +72,7 @@ CardLayout readCardLayout(const terminal::SettingsFile &file)
     layout.posY = number(file, "PosY", layout.posY, kPositionRange);
     layout.posYText = file.keyValue("PosY");
     layout.posX = number(file, "PosX", layout.posX, kPositionRange);
+    layout.posXSet = protocol::readInt(file.keyValue("PosX").value_or(std::string()), kPositionRange).has_value();
     layout.margin = number(file, "Marge", layout.margin, kPositionRange);
     layout.sampleName = text(file, "SampleName");
     if (const std::optional<std::string> mode = file.keyValue("Namedisplay"))

@@ -23,6 +23,7 @@ struct CardLayout {
     QString color;                   // written only; the label starts black
     CardAlign align = CardAlign::Center;
     int posX = 100;
+    bool posXSet = false; // PosX was in the file as a number: the label's left as last placed
     int posY = 100;
     std::optional<std::string> posYText; // PosY as written, for the project that reads it itself
     int margin = 20;

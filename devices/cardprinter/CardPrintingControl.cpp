@@ -3,6 +3,8 @@
 #include "CardPrinterTexts.h"
 #include "TfrmPrinter.h"
 
+#include <CodePage.h>
+#include <PrinterChoice.h>
 #include <SystemPrinters.h>
 #include <TfrmThermalPrinter.h>
 #include <Trace.h>
@@ -83,14 +85,19 @@ void CardPrintingControl::printCard()
 
 void CardPrintingControl::printCustomerData()
 {
-    TfrmPrinter &printer = component();
-    if (printer.currentPrinter().isEmpty()) {
-        const std::optional<QString> chosen = chooseOfficePrinter();
-        if (!chosen)
-            return;
-        printer.setCurrentPrinter(*chosen);
-    }
-    printer.PrintCustomerData(m_host.customerPanel);
+    // An ordinary printer of its own: a plastic card or a receipt roll is no place for it.
+    const std::optional<QString> chosen = chooseCustomerDataPrinter();
+    if (!chosen)
+        return;
+    component().PrintCustomerData(m_host.customerPanel, *chosen);
+}
+
+std::optional<QString> CardPrintingControl::chooseCustomerDataPrinter()
+{
+    const QStringList installed = m_host.printers ? m_host.printers->printerNames() : QtPrinterCatalog().printerNames();
+    const terminal::SettingsFile file(m_host.folder.settingsFile());
+    const QString configured = terminal::fromWire(file.keyValue(kOfficePrinterKey).value_or(std::string()));
+    return choosePrinter(installed, m_host.folder, configured, kOfficePrinterKey);
 }
 
 } // namespace devices

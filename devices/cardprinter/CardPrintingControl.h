@@ -57,11 +57,14 @@ public:
     TfrmPrinter &component();
     // "Naam op pas drukken": the holder's card while the customer panel shows.
     void printCard();
-    // The customer panel's picture on the current printer, chosen first when there is none.
+    // The customer panel's picture on the ordinary printer chosen for it (settings key
+    // `officeprinter`), asked for when none is chosen or it is not installed.
     void printCustomerData();
 
 private:
+    // The receipt printer's choice, where the card printer is not installed.
     std::optional<QString> chooseOfficePrinter();
+    std::optional<QString> chooseCustomerDataPrinter();
 
     const terminal::TerminalSettings &m_settings;
     CardPrintingHost m_host;

@@ -93,6 +93,7 @@ void TfrmPrinter::buildControls()
     m_pnlCard->setObjectName(QStringLiteral("pnlCard"));
     m_lblName = cardLabel(m_pnlCard, "lblName");
     m_lblName->setText(QStringLiteral("Voornaam Achternaam"));
+    m_baseFont = m_lblName->font();
     m_lblName->setCursor(Qt::SizeAllCursor);
     m_lblName->installEventFilter(this);
     m_lblCompany = cardLabel(m_pnlCard, "lblCompany");
@@ -131,7 +132,9 @@ void TfrmPrinter::buildControls()
     });
     m_btnPrintSample = new QPushButton(m_gbSample);
     m_btnPrintSample->setObjectName(QStringLiteral("btnPrintSample"));
-    connect(m_btnPrintSample, &QPushButton::clicked, this, [this] { PrintCard(m_edtName->text(), m_lblCompany->text()); });
+    // The sample is printed as the window shows it, saved or not.
+    connect(m_btnPrintSample, &QPushButton::clicked, this,
+            [this] { printCardWith(this->layout(), m_edtName->text(), m_lblCompany->text()); });
     sample->addWidget(m_edtName, 1);
     sample->addWidget(m_btnPrintSample);
     left->addWidget(m_gbSample);
@@ -187,15 +190,21 @@ void TfrmPrinter::applyTexts()
         footer()->setBtnCancelCaption(*t.cancel);
 }
 
+QFont TfrmPrinter::fontOf(const CardLayout &cardLayout) const
+{
+    QFont font = m_baseFont;
+    if (cardLayout.fontName && !cardLayout.fontName->isEmpty())
+        font.setFamily(*cardLayout.fontName);
+    font.setPointSize(cardLayout.fontSize);
+    font.setBold(cardLayout.bold);
+    font.setItalic(cardLayout.italic);
+    return font;
+}
+
 void TfrmPrinter::loadLayout()
 {
     const CardLayout l = readCardLayout(terminal::SettingsFile(m_setup.folder.settingsFile()));
-    QFont font = m_lblName->font();
-    if (l.fontName && !l.fontName->isEmpty())
-        font.setFamily(*l.fontName);
-    font.setPointSize(l.fontSize);
-    font.setBold(l.bold);
-    font.setItalic(l.italic);
+    const QFont font = fontOf(l);
     m_lblName->setFont(font);
     m_lblCompany->setFont(font);
     if (l.sampleName)
@@ -207,13 +216,24 @@ void TfrmPrinter::loadLayout()
         ->setChecked(true);
     m_modeButtons->button(l.nameDisplay)->setChecked(true);
     fitLabels();
-    m_lblName->move(l.posX, l.posY);
+    // The label stands where a card is printed: centred, or at its left as last placed with the
+    // margin following from it, else by the margin.
+    int left = alignedLeft(l.align, m_lblName->width(), l.margin);
+    if (l.align != CardAlign::Center && l.posXSet) {
+        left = l.posX;
+        m_margin = l.align == CardAlign::Left ? left - kCardEdgeOffset : kCardRight - left - m_lblName->width();
+    }
+    m_lblName->move(left, l.posY);
     // The second line shows where the project prints one, at its place.
     const CardPrinterProjectRule &rule = cardPrinterProjectRule(m_setup.projectCode);
     m_lblCompany->setVisible(rule.printsSecondLine);
     if (rule.printsSecondLine)
         m_lblCompany->move(rule.secondLineLeft, rule.secondLineTop);
     m_pnlCard->update();
+    // Cards print by this until Ok saves another; PosY as written counts for the project that
+    // reads it itself.
+    m_saved = layout();
+    m_saved.posYText = l.posYText;
 }
 
 CardLayout TfrmPrinter::layout() const
@@ -227,6 +247,7 @@ CardLayout TfrmPrinter::layout() const
     l.color = m_lblName->palette().color(QPalette::WindowText).name();
     l.align = m_align;
     l.posX = m_lblName->x();
+    l.posXSet = true;
     l.posY = m_lblName->y();
     l.posYText = std::to_string(l.posY);
     l.margin = m_margin;
@@ -254,11 +275,14 @@ void TfrmPrinter::showEvent(QShowEvent *event)
 void TfrmPrinter::saveLayout(bool &continueClosing)
 {
     terminal::SettingsFile file(m_setup.folder.settingsFile());
-    const terminal::WriteResult written = writeCardLayout(file, layout());
+    const CardLayout shown = layout();
+    const terminal::WriteResult written = writeCardLayout(file, shown);
     if (!written) {
         framework::TPDialog::Message(written.error, this);
         continueClosing = false;
+        return;
     }
+    m_saved = shown;
 }
 
 // ------------------------------------------------------------------ the preview
@@ -285,6 +309,16 @@ void TfrmPrinter::moveLabel(QPoint to)
 void TfrmPrinter::nudge(int dx, int dy)
 {
     m_lblName->move(m_lblName->pos() + QPoint(dx, dy));
+    if (dx != 0)
+        alignAtLabel();
+}
+
+void TfrmPrinter::alignAtLabel()
+{
+    const DropAlignment drop = alignmentAfterDrop(m_lblName->x(), m_lblName->width());
+    m_align = drop.align;
+    m_margin = drop.margin;
+    m_alignButtons->button(drop.align == CardAlign::Left ? 0 : 2)->setChecked(true);
 }
 
 bool TfrmPrinter::eventFilter(QObject *watched, QEvent *event)
@@ -301,10 +335,7 @@ bool TfrmPrinter::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonRelease:
             if (m_dragOffset) {
                 m_dragOffset.reset();
-                const DropAlignment drop = alignmentAfterDrop(m_lblName->x(), m_lblName->width());
-                m_align = drop.align;
-                m_margin = drop.margin;
-                m_alignButtons->button(drop.align == CardAlign::Left ? 0 : 2)->setChecked(true);
+                alignAtLabel();
             }
             return true;
         default:

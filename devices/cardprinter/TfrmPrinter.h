@@ -58,10 +58,14 @@ public:
     // The settings window, modal over a veil; Ok writes the layout.
     int showSettings(QWidget *over = nullptr);
 
-    // One card with the name and the second line on the current printer; nothing without one.
+    // One card with the name and the second line on the current printer, by the layout as saved
+    // (what the settings window shows but was not saved with Ok does not count); nothing without
+    // a printer.
     void PrintCard(const QString &name, const QString &secondLine);
-    // The customer panel's picture with the moment it was scanned, on the current printer.
-    void PrintCustomerData(QWidget *panel);
+    // The layout saved in the settings file, or last saved with Ok.
+    const CardLayout &savedLayout() const { return m_saved; }
+    // The customer panel's picture with the moment it was scanned, on `printerName`.
+    void PrintCustomerData(QWidget *panel, const QString &printerName);
 
     // The main window's "Naam op pas drukken": the holder's name by the layout's name display,
     // the project's default printer around it, the printer chosen first when the card printer
@@ -94,6 +98,11 @@ private:
     void saveLayout(bool &continueClosing);
     void printFailed(const QString &error);
     void printDefaultPrinter(const char16_t *name);
+    void printCardWith(const CardLayout &cardLayout, const QString &name, const QString &secondLine);
+    // The label's font with the layout's name, size and style.
+    QFont fontOf(const CardLayout &cardLayout) const;
+    // A horizontal move of the label keeps the alignment and margin with it, as a drop does.
+    void alignAtLabel();
 
     CardPrinterSetup m_setup;
     std::shared_ptr<const PrinterCatalog> m_catalog;
@@ -114,6 +123,8 @@ private:
     QButtonGroup *m_modeButtons = nullptr;
     QPushButton *m_btnFont = nullptr;
     QPushButton *m_btnPrintSample = nullptr;
+    CardLayout m_saved;
+    QFont m_baseFont; // the window's own font, before the layout's
     CardAlign m_align = CardAlign::Center;
     int m_margin = 20;
     QString m_color;

@@ -21,6 +21,11 @@ void TfrmPrinter::printFailed(const QString &error)
 
 void TfrmPrinter::PrintCard(const QString &name, const QString &secondLine)
 {
+    printCardWith(m_saved, name, secondLine);
+}
+
+void TfrmPrinter::printCardWith(const CardLayout &cardLayout, const QString &name, const QString &secondLine)
+{
     if (m_current.isEmpty())
         return;
     m_edtName->setText(name);
@@ -32,10 +37,9 @@ void TfrmPrinter::PrintCard(const QString &name, const QString &secondLine)
         printFailed(QStringLiteral("The printer is not installed: ") + m_current);
         return;
     }
-    const QFont font = m_lblName->font();
-    const CardLayout current = layout();
+    const QFont font = fontOf(cardLayout);
     const std::vector<CardPrintLine> lines = planCardPrint(
-        current, cardPrinterProjectRule(m_setup.projectCode), name, secondLine,
+        cardLayout, cardPrinterProjectRule(m_setup.projectCode), name, secondLine,
         [&printer, &font](const QString &text, int size) { return previewWidthOn(*printer, font, size, text); });
     QString error;
     if (!printCardLines(*printer, font, lines, &error)) {
@@ -45,13 +49,13 @@ void TfrmPrinter::PrintCard(const QString &name, const QString &secondLine)
     Q_EMIT printed();
 }
 
-void TfrmPrinter::PrintCustomerData(QWidget *panel)
+void TfrmPrinter::PrintCustomerData(QWidget *panel, const QString &printerName)
 {
-    if (m_current.isEmpty() || !panel)
+    if (printerName.isEmpty() || !panel)
         return;
-    const std::unique_ptr<QPrinter> printer = makeCardPrinter(m_current, PrintJob::CustomerScan);
+    const std::unique_ptr<QPrinter> printer = makeCardPrinter(printerName, PrintJob::CustomerScan);
     if (!printer) {
-        printFailed(QStringLiteral("The printer is not installed: ") + m_current);
+        printFailed(QStringLiteral("The printer is not installed: ") + printerName);
         return;
     }
     QString error;
@@ -72,7 +76,7 @@ void TfrmPrinter::printHolderCard(const CardHolderName &holder, const QString &r
                                   const QString &firstExtraField,
                                   const std::function<std::optional<QString>()> &choosePrinter)
 {
-    const QString name = cardName(layout().nameDisplay, holder, m_setup.language);
+    const QString name = cardName(m_saved.nameDisplay, holder, m_setup.language);
     if (name.isEmpty())
         return;
     const CardPrinterProjectRule &rule = cardPrinterProjectRule(m_setup.projectCode);

@@ -10,6 +10,10 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <functional>
+
+#include <cstdio>
+
 namespace devices {
 namespace {
 
@@ -27,6 +31,19 @@ bool makeFolderOf(const QString &file)
     return QDir().mkpath(QFileInfo(file).absolutePath());
 }
 
+// Writes `target` through a new owner-only file beside it, renamed over the target once
+// `write` has filled it: the earlier file stays whole when anything fails.
+bool replaceThrough(const QString &target, const std::function<bool(const QString &)> &write)
+{
+    const QString fresh = target + QStringLiteral(".new");
+    QFile::remove(fresh);
+    const bool written = makeFolderOf(target) && ownerOnly(fresh) && write(fresh)
+        && ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) == 0;
+    if (!written)
+        QFile::remove(fresh);
+    return written;
+}
+
 } // namespace
 
 QString PhotoStore::photoFile(const std::string &projectCode, int cardNumber) const
@@ -42,7 +59,7 @@ QString PhotoStore::captureFile() const
 bool PhotoStore::keep(const QImage &photo, const QString &photoFile) const
 {
     // The file is owner-only before the picture goes into it.
-    return !photo.isNull() && makeFolderOf(photoFile) && ownerOnly(photoFile) && photo.save(photoFile, "JPG");
+    return !photo.isNull() && replaceThrough(photoFile, [&photo](const QString &fresh) { return photo.save(fresh, "JPG"); });
 }
 
 bool PhotoStore::saveCapture(const QImage &picture) const
@@ -52,13 +69,25 @@ bool PhotoStore::saveCapture(const QImage &picture) const
 
 bool PhotoStore::keepCapture(const QString &photoFile) const
 {
-    const QString capture = captureFile();
-    if (!QFileInfo::exists(capture) || !makeFolderOf(photoFile))
+    QFile capture(captureFile());
+    if (!capture.open(QIODevice::ReadOnly))
         return false;
-    QFile::remove(photoFile);
-    const bool copied = QFile::copy(capture, photoFile) && ownerOnly(photoFile);
-    QFile::remove(capture);
-    return copied;
+    const QByteArray bytes = capture.readAll();
+    if (capture.error() != QFileDevice::NoError || bytes.isEmpty())
+        return false;
+    capture.close();
+    const bool kept = replaceThrough(photoFile, [&bytes](const QString &fresh) {
+        QFile out(fresh);
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
+    });
+    if (kept)
+        dropCapture();
+    return kept;
+}
+
+void PhotoStore::dropCapture() const
+{
+    QFile::remove(captureFile());
 }
 
 bool PhotoStore::remove(const QString &photoFile) const

@@ -22,11 +22,15 @@ public:
     // Temp/temp.jpg: a picture just taken, until it is kept.
     QString captureFile() const;
 
-    // Writes a picture as the card's photo (the images folder is made when missing).
+    // Writes a picture as the card's photo (the images folder is made when missing). The earlier
+    // photo is replaced only once the new one is completely written.
     bool keep(const QImage &photo, const QString &photoFile) const;
-    // The taken picture becomes the card's photo; the capture file goes.
+    // The taken picture becomes the card's photo, as keep does; the capture file goes once it is
+    // kept, and stays when it could not be.
     bool keepCapture(const QString &photoFile) const;
     bool saveCapture(const QImage &picture) const;
+    // A picture taken but not kept is deleted: it must never be filed under another card.
+    void dropCapture() const;
     bool remove(const QString &photoFile) const;
 
 private:

@@ -128,6 +128,8 @@ void TfrmWebcam::firstShowing()
     m_btnDeleteImg->setToolTip(hints.remove);
     m_btnWebcam->hide();
     m_btnCapture->hide();
+    // A picture left from an earlier run belongs to nobody now.
+    m_store.dropCapture();
     // A camera is offered only where the setting asks for one and a device is there.
     if (m_setup.webcam == 2 && ensureSource()) {
         if (!m_source->deviceNames().isEmpty())
@@ -151,7 +153,12 @@ void TfrmWebcam::showFor(const std::string &projectCode, int cardNumber, bool ed
 {
     if (!m_shownBefore)
         firstShowing();
-    m_photoFile = m_store.photoFile(projectCode, cardNumber);
+    const QString photoFile = m_store.photoFile(projectCode, cardNumber);
+    // Another card: what was taken for the one before is not offered for this one. The same card
+    // shown again (after its data was saved) keeps it.
+    if (photoFile != m_photoFile)
+        discardCapture();
+    m_photoFile = photoFile;
     showPhoto();
     show();
     raise();
@@ -178,9 +185,17 @@ void TfrmWebcam::setEditing(bool editing)
 
 void TfrmWebcam::resetPanel()
 {
+    discardCapture();
     setEditing(false);
     m_imgCapture->clear();
     hide();
+}
+
+void TfrmWebcam::discardCapture()
+{
+    m_store.dropCapture();
+    m_btnUpload->hide();
+    stopCamera();
 }
 
 void TfrmWebcam::setStatus(const QString &text)
@@ -191,14 +206,20 @@ void TfrmWebcam::setStatus(const QString &text)
 
 // ------------------------------------------------------------------ camera
 
+void TfrmWebcam::stopCamera()
+{
+    if (cameraRunning())
+        m_source->stop();
+    m_tsCap321->hide();
+    m_btnCapture->hide();
+    m_btnWebcam->setToolTip(QString::fromUtf16(kStartWebcamHint));
+}
+
 void TfrmWebcam::startWebcam()
 {
     if (cameraRunning()) {
-        m_source->stop();
-        m_tsCap321->hide();
-        m_btnCapture->hide();
+        stopCamera();
         m_btnUpload->hide();
-        m_btnWebcam->setToolTip(QString::fromUtf16(kStartWebcamHint));
         return;
     }
     setStatus({});
@@ -235,7 +256,9 @@ void TfrmWebcam::capture()
 
 void TfrmWebcam::keepCapture()
 {
-    m_store.keepCapture(m_photoFile);
+    // Not kept: the picture and its button stay for another try; the earlier photo is whole.
+    if (!m_store.keepCapture(m_photoFile))
+        return;
     m_btnCapture->hide();
     m_btnUpload->hide();
     m_tsCap321->hide();

@@ -57,7 +57,8 @@ public:
     void showFor(const std::string &projectCode, int cardNumber, bool editing);
     // Editing starts or ends: the photo controls follow.
     void setEditing(bool editing);
-    // The screen resets: hidden with its buttons disabled; the camera stays as the user left it.
+    // The screen resets: hidden with its buttons disabled; a picture taken but not kept is
+    // deleted and the camera stopped, so that nothing of this card reaches the next one.
     void resetPanel();
 
     const QString &photoFile() const { return m_photoFile; }
@@ -76,6 +77,9 @@ private:
     void setStatus(const QString &text);
     void frameArrived(const QImage &frame);
     bool ensureSource();
+    void stopCamera();
+    // Deletes a picture taken but not kept, hides its buttons and stops the camera.
+    void discardCapture();
 
     WebcamSetup m_setup;
     PhotoStore m_store;

@@ -24,11 +24,23 @@ ProcessCommand defaultPrinterCommand(const QString &printerName)
     return {QStringLiteral("lpoptions"), {QStringLiteral("-d"), printerName}};
 }
 
+QString printQueueName(const QString &printerName)
+{
+    QString queue = printerName;
+    for (QChar &c : queue)
+        if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('#') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    return queue;
+}
+
 bool SetDefaultPrinter(const QString &printerName, const QStringList &installedPrinters, CommandRunner &runner)
 {
-    if (printerName.isEmpty() || !installedPrinters.contains(printerName, Qt::CaseSensitive))
+    if (printerName.isEmpty())
         return false;
-    return runner.run(defaultPrinterCommand(printerName)) == 0;
+    for (const QString &name : {printerName, printQueueName(printerName)})
+        if (installedPrinters.contains(name, Qt::CaseSensitive))
+            return runner.run(defaultPrinterCommand(name)) == 0;
+    return false;
 }
 
 } // namespace devices

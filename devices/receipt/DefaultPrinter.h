@@ -33,8 +33,13 @@ private:
 // The print system's command that makes a printer the user's default: lpoptions -d NAME.
 ProcessCommand defaultPrinterCommand(const QString &printerName);
 
-// Makes the installed printer of exactly this name the default printer. Nothing happens when
-// no installed printer has that name. True when the command ran and succeeded.
+// The print system's queue name of a printer named as a person would: the print system allows
+// no blank, "/" or "#" in a queue name and its tools put "_" in their place
+// ("Zebra ZXP Series 1 USB Card Printer" is the queue Zebra_ZXP_Series_1_USB_Card_Printer).
+QString printQueueName(const QString &printerName);
+
+// Makes the installed printer of exactly this name, or of its queue name, the default printer.
+// Nothing happens when no installed printer has either. True when the command ran and succeeded.
 bool SetDefaultPrinter(const QString &printerName, const QStringList &installedPrinters, CommandRunner &runner);
 
 } // namespace devices

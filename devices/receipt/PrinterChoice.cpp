@@ -59,12 +59,17 @@ QString noPrinterMessage(int language)
     return kNoPrinter.pick(language);
 }
 
-terminal::WriteResult storeReceiptPrinter(terminal::SettingsFile &file, const QString &name)
+terminal::WriteResult storePrinterChoice(terminal::SettingsFile &file, std::string_view key, const QString &name)
 {
     // A line break would end the settings line early and start another one.
     if (name.isEmpty() || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
         return {false, QStringLiteral("The printer name cannot be stored.")};
-    return file.writeKey("printer", terminal::toWire(name));
+    return file.writeKey(key, terminal::toWire(name));
+}
+
+terminal::WriteResult storeReceiptPrinter(terminal::SettingsFile &file, const QString &name)
+{
+    return storePrinterChoice(file, kReceiptPrinterKey, name);
 }
 
 } // namespace devices

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
 
 namespace devices {
 
@@ -42,7 +43,14 @@ PrinterPickerCaptions printerPickerCaptions(int language);
 // The message shown when the system offers no printer at all.
 QString noPrinterMessage(int language);
 
-// Stores the chosen printer as the settings line "printer=" + name, replacing an existing one.
+// The settings keys of the printers the terminal chooses: the receipt (and card) printer, and
+// the ordinary printer of the customer print-out.
+inline constexpr std::string_view kReceiptPrinterKey = "printer";
+inline constexpr std::string_view kOfficePrinterKey = "officeprinter";
+
+// Stores the chosen printer as the settings line key + "=" + name, replacing an existing one.
+terminal::WriteResult storePrinterChoice(terminal::SettingsFile &file, std::string_view key, const QString &name);
+// The receipt printer: "printer=" + name.
 terminal::WriteResult storeReceiptPrinter(terminal::SettingsFile &file, const QString &name);
 
 } // namespace devices

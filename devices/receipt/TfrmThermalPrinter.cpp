@@ -203,6 +203,12 @@ ReceiptContent TfrmThermalPrinter::content() const
 std::optional<QString> chooseReceiptPrinter(const QStringList &installed, const terminal::ProgramFolder &folder,
                                            const QString &configured)
 {
+    return choosePrinter(installed, folder, configured, kReceiptPrinterKey);
+}
+
+std::optional<QString> choosePrinter(const QStringList &installed, const terminal::ProgramFolder &folder,
+                                     const QString &configured, std::string_view settingsKey)
+{
     const int language = terminal::LanguageId();
     if (installed.isEmpty()) {
         framework::TPDialog::Message(noPrinterMessage(language));
@@ -215,7 +221,7 @@ std::optional<QString> chooseReceiptPrinter(const QStringList &installed, const 
     if (!picked || !installed.contains(*picked))
         return std::nullopt;
     terminal::SettingsFile file(folder.settingsFile());
-    storeReceiptPrinter(file, *picked);
+    storePrinterChoice(file, settingsKey, *picked);
     return picked;
 }
 

@@ -137,5 +137,8 @@ inline constexpr char16_t kReprintCaption[] = u" Bon printen";
 // no printer is chosen.
 std::optional<QString> chooseReceiptPrinter(const QStringList &installed, const terminal::ProgramFolder &folder,
                                            const QString &configured);
+// The same choice for another use of a printer, kept under its own settings key.
+std::optional<QString> choosePrinter(const QStringList &installed, const terminal::ProgramFolder &folder,
+                                     const QString &configured, std::string_view settingsKey);
 
 } // namespace devices

@@ -84,12 +84,21 @@ std::optional<int> terminalLanguage(int installerLanguage, std::string_view proj
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> settingsFileEntries(const SetupFile &station, int installerLanguage)
+{
+    std::vector<std::pair<std::string, std::string>> entries{
+        {std::string(terminal::kProjectCodeKey), station.projectCode},
+        {std::string(terminal::kTerminalCodeKey), station.terminalCode}};
+    if (const auto language = terminalLanguage(installerLanguage, station.projectCode))
+        entries.emplace_back("language", std::to_string(*language));
+    return entries;
+}
+
 std::string settingsFileText(const SetupFile &station, int installerLanguage)
 {
-    std::string text = std::string(terminal::kProjectCodeKey) + '=' + station.projectCode + '\n'
-        + std::string(terminal::kTerminalCodeKey) + '=' + station.terminalCode + '\n';
-    if (const auto language = terminalLanguage(installerLanguage, station.projectCode))
-        text += "language=" + std::to_string(*language) + '\n';
+    std::string text;
+    for (const auto &[key, value] : settingsFileEntries(station, installerLanguage))
+        text += key + '=' + value + '\n';
     return text;
 }
 

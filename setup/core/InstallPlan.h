@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace setup {
 
@@ -33,7 +35,10 @@ std::optional<QString> stationCodesError(const SetupFile &file);
 // projects beginning "10", 3 for those beginning "30"; else none.
 std::optional<int> terminalLanguage(int installerLanguage, std::string_view projectCode);
 
-// Settings/Settings.ini written anew: the station's codes and the language line.
+// The installer's lines of Settings/Settings.ini, key and value: the station's codes and the
+// language line when there is one.
+std::vector<std::pair<std::string, std::string>> settingsFileEntries(const SetupFile &station, int installerLanguage);
+// Settings/Settings.ini written anew: those lines alone.
 std::string settingsFileText(const SetupFile &station, int installerLanguage);
 
 // The install root: /opt when it may be written, else the user's home folder.

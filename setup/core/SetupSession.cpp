@@ -29,6 +29,7 @@ InstallRequest installRequest(const SetupEnvironment &env, const Edition &editio
     request.desktopFolder = env.desktopFolder;
     request.menuFolder = env.menuFolder;
     request.systemMenuFolder = env.systemMenuFolder;
+    request.owner = env.owner;
     return request;
 }
 
@@ -47,8 +48,20 @@ int reportOutcome(const InstallOutcome &outcome)
         return program::kExitInstallFailed;
     }
     std::printf("stampsetup: installed in %s\n", qPrintable(outcome.installFolder));
+    for (const QString &remark : outcome.remarks)
+        std::printf("stampsetup: %s\n", qPrintable(remark));
     std::fflush(stdout);
     return program::kExitOk;
+}
+
+QString outcomeText(const InstallOutcome &outcome, const QString &success, const QString &failure)
+{
+    if (!outcome.installed)
+        return failure + QStringLiteral("\r\n") + outcome.failure;
+    QString text = success;
+    for (const QString &remark : outcome.remarks)
+        text += QStringLiteral("\r\n") + remark;
+    return text;
 }
 
 } // namespace setup

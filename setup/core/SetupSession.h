@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace setup {
 
@@ -20,6 +21,7 @@ struct SetupEnvironment {
     QString systemMenuFolder;
     QString systemLanguageName; // the system's language, named in that language
     int language = -1;          // asked for on the command line; -1: none
+    std::optional<InstallOwner> owner; // whose installation it is (chooseOwner)
     std::function<void(const QUrl &)> openUrl;    // the rights line's site
     std::function<void(int exitCode)> endProgram; // after the last dialog
 };
@@ -34,7 +36,11 @@ InstallRequest installRequest(const SetupEnvironment &env, const Edition &editio
 int installUnattended(const SetupEnvironment &env);
 
 // Says on standard error what the installation skipped or why it failed, on standard output
-// where it went; the exit code back.
+// where it went, whose it is and what it kept; the exit code back.
 int reportOutcome(const InstallOutcome &outcome);
+
+// What the window's last dialog says: the success text and the remarks, or the failure text and
+// the reason.
+QString outcomeText(const InstallOutcome &outcome, const QString &success, const QString &failure);
 
 } // namespace setup

@@ -5,6 +5,7 @@
 #include <Edition.h>
 #include <FileVersion.h>
 #include <InstallPlan.h>
+#include <InstallOwner.h>
 #include <Installer.h>
 #include <SetupTexts.h>
 
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -249,6 +254,142 @@ TEST_F(InstallTest, AnEditionInstallsUnderItsOwnNameAndKeepsAnInstalledDeploymen
     EXPECT_EQ(readFile(folder / "Settings/Settings.ini"), "ProjectCode=101234\nTerminalCode=SHOP00001\nlanguage=4\n");
     const std::string entry = readFile(m_dir.path() / "applications/Ledgerview light version.desktop");
     EXPECT_NE(entry.find("Exec=\"" + (folder / "Ledgerview light version").string() + "\"\n"), std::string::npos) << entry;
+}
+
+
+TEST_F(InstallTest, ASecondRunKeepsTheStationsSettingsAndABackup)
+{
+    ASSERT_TRUE(install(request()).installed);
+    const fs::path settings = m_root / "Stampwise/Settings/Settings.ini";
+    // What the station gathered since: printer, booking keys, receipt flags and card layout.
+    const std::string gathered = "ProjectCode=101234\nTerminalCode=SHOP00001\nlanguage=2\nprinter=Zebra\n"
+                                 "programtype=entrance\ninputpoints=1\nrewardpoints=1\nlogin=1\nlocalhook=1\n"
+                                 "[Receipt]\nPrint=xyz\n[Text]\nPosY=88\n";
+    writeFile(settings, gathered);
+    writeFile(m_installer / "Setup.ini", "ProjectCode=301234\nTerminalCode=SHOP00002\n");
+
+    InstallRequest r = request();
+    r.language = kGerman;
+    const InstallOutcome outcome = install(r);
+    ASSERT_TRUE(outcome.installed) << outcome.failure.toStdString();
+    EXPECT_TRUE(outcome.notes.isEmpty()) << outcome.notes.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(readFile(settings), "ProjectCode=301234\nTerminalCode=SHOP00002\nlanguage=4\nprinter=Zebra\n"
+                                  "programtype=entrance\ninputpoints=1\nrewardpoints=1\nlogin=1\nlocalhook=1\n"
+                                  "[Receipt]\nPrint=xyz\n[Text]\nPosY=88\n");
+    EXPECT_EQ(readFile(m_root / "Stampwise/Settings/Settings.ini.bak"), gathered);
+    EXPECT_NE(outcome.remarks.join(QLatin1Char(' ')).toStdString().find("Settings.ini.bak"), std::string::npos);
+
+    // A choice that brings no language line leaves the station's own.
+    writeFile(m_installer / "Setup.ini", "ProjectCode=123456\nTerminalCode=SHOP00002\n");
+    ASSERT_TRUE(install(request()).installed);
+    EXPECT_NE(readFile(settings).find("ProjectCode=123456\nTerminalCode=SHOP00002\nlanguage=4\n"), std::string::npos)
+        << readFile(settings);
+}
+
+TEST_F(InstallTest, NeverWritesThroughALink)
+{
+    const fs::path elsewhere = m_dir.path() / "elsewhere";
+    const struct {
+        const char *name;
+        fs::path link;
+        bool folder;
+    } cases[] = {
+        {"install folder", "Stampwise", true},
+        {"Settings folder", "Stampwise/Settings", true},
+        {"Settings.ini", "Stampwise/Settings/Settings.ini", false},
+        {"Deployment.ini", "Stampwise/Settings/Deployment.ini", false},
+    };
+    for (const auto &c : cases) {
+        fs::remove_all(m_root / "Stampwise");
+        fs::remove_all(elsewhere);
+        fs::create_directories(elsewhere);
+        if (!c.folder)
+            writeFile(elsewhere / "file", "someone else's");
+        fs::create_directories((m_root / c.link).parent_path());
+        fs::create_symlink(c.folder ? elsewhere : elsewhere / "file", m_root / c.link);
+
+        const InstallOutcome outcome = install(request());
+        EXPECT_FALSE(outcome.installed) << c.name;
+        EXPECT_NE(outcome.failure.toStdString().find("is a symbolic link"), std::string::npos)
+            << c.name << ": " << outcome.failure.toStdString();
+        if (c.folder)
+            EXPECT_TRUE(fs::is_empty(elsewhere)) << c.name;
+        else
+            EXPECT_EQ(readFile(elsewhere / "file"), "someone else's") << c.name;
+    }
+}
+
+TEST_F(InstallTest, ModesDoNotFollowTheUmask)
+{
+    const mode_t before = ::umask(0);
+    const InstallOutcome outcome = install(request());
+    ::umask(before);
+    ASSERT_TRUE(outcome.installed) << outcome.failure.toStdString();
+    const fs::path folder = m_root / "Stampwise";
+    using P = fs::perms;
+    const P program = P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec;
+    const P plain = P::owner_read | P::owner_write | P::group_read | P::others_read;
+    EXPECT_EQ(permissionsOf(folder), program);
+    EXPECT_EQ(permissionsOf(folder / "Settings"), program);
+    EXPECT_EQ(permissionsOf(folder / "Stampwise"), program);
+    EXPECT_EQ(permissionsOf(folder / "Settings/Settings.ini"), plain);
+    EXPECT_EQ(permissionsOf(folder / "Settings/logo.png"), plain);
+    EXPECT_EQ(permissionsOf(folder / "Settings/Deployment.ini"), P::owner_read | P::owner_write);
+    EXPECT_EQ(permissionsOf(m_dir.path() / "applications/Stampwise.desktop"), plain);
+}
+
+// Root installs for the shop's user: every file it writes is theirs, a kept open deployment
+// file is tightened, and the outcome says whose the installation is.
+TEST_F(InstallTest, AsRootInstallsForTheOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    const OwnerChoice nobody = chooseOwner(0, QStringLiteral("nobody"), QString());
+    ASSERT_TRUE(nobody.owner) << nobody.error.toStdString();
+    fs::remove(m_installer / "Deployment.ini");
+    writeFile(m_root / "Stampwise/Settings/Deployment.ini", "kept");
+    fs::permissions(m_root / "Stampwise/Settings/Deployment.ini", fs::perms::owner_read | fs::perms::owner_write
+                        | fs::perms::group_read | fs::perms::others_read);
+    InstallRequest r = request();
+    r.owner = nobody.owner;
+    r.desktopFolder = QString::fromStdString((m_dir.path() / "nobody/Desktop").string());
+    const InstallOutcome outcome = install(r);
+    ASSERT_TRUE(outcome.installed) << outcome.failure.toStdString();
+    EXPECT_EQ(outcome.remarks.value(0), QStringLiteral("the installation belongs to the user nobody"));
+
+    const auto ownerOf = [](const fs::path &p) {
+        struct stat info {};
+        ::lstat(p.c_str(), &info);
+        return info.st_uid;
+    };
+    for (const fs::path &p : {m_root / "Stampwise", m_root / "Stampwise/Stampwise", m_root / "Stampwise/Settings",
+                              m_root / "Stampwise/Settings/Settings.ini", m_root / "Stampwise/Settings/Deployment.ini",
+                              m_root / "Stampwise/Settings/logo.png", m_dir.path() / "nobody",
+                              m_dir.path() / "nobody/Desktop/Stampwise.desktop"})
+        EXPECT_EQ(ownerOf(p), nobody.owner->uid) << p;
+    EXPECT_EQ(permissionsOf(m_root / "Stampwise/Settings/Deployment.ini"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(m_root / "Stampwise/Settings/Deployment.ini"), "kept");
+}
+
+TEST(InstallOwner, ChosenAsRootBySudoOrOption)
+{
+    const passwd *entry = ::getpwnam("nobody");
+    ASSERT_NE(entry, nullptr);
+    // The entry is the C library's own buffer, which the next look-up overwrites.
+    const uid_t nobodyId = entry->pw_uid;
+    const QString nobodyHome = QString::fromLocal8Bit(entry->pw_dir);
+    const QString nobodyUid = QString::number(nobodyId);
+    EXPECT_EQ(chooseOwner(0, QString(), nobodyUid).owner->name, QStringLiteral("nobody")) << "the user who ran sudo";
+    EXPECT_EQ(chooseOwner(0, QStringLiteral("nobody"), QStringLiteral("0")).owner->name, QStringLiteral("nobody"));
+    EXPECT_EQ(chooseOwner(0, nobodyUid, QString()).owner->uid, nobodyId) << "a number names the user too";
+    EXPECT_EQ(chooseOwner(0, QString(), QString()).owner->uid, 0u) << "root's own installation";
+    EXPECT_FALSE(chooseOwner(0, QStringLiteral("no-such-user-i25"), QString()).owner);
+    EXPECT_FALSE(chooseOwner(0, QString(), QStringLiteral("abc")).owner);
+    // A user installs for themselves only.
+    EXPECT_EQ(chooseOwner(nobodyId, QString(), QString()).owner->name, QStringLiteral("nobody"));
+    EXPECT_FALSE(chooseOwner(nobodyId, QStringLiteral("root"), QString()).owner);
+    const InstallOwner owner = *chooseOwner(0, QStringLiteral("nobody"), QString()).owner;
+    EXPECT_EQ(menuFolderOf(owner), nobodyHome + QStringLiteral("/.local/share/applications"));
 }
 
 } // namespace

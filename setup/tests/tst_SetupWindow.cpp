@@ -190,7 +190,9 @@ void SetupWindowTest::aMissingProgramShowsTheFailure()
     const QList<framework::DialogRequest> dialogs = TPDialog::recentRequests();
     QCOMPARE(dialogs.size(), 1);
     QCOMPARE(dialogs.first().type, framework::MessageType::Msg);
-    QCOMPARE(dialogs.first().text, QStringLiteral("Installatie Stampwise is mislukt"));
+    // The reason, not only on standard error.
+    QVERIFY2(dialogs.first().text.startsWith(QStringLiteral("Installatie Stampwise is mislukt\r\nthe program Stampwise is not in ")),
+             qPrintable(dialogs.first().text));
     QVERIFY(!fs::exists(m_dir->path() / "Desktop/Stampwise.desktop"));
 }
 

@@ -130,12 +130,13 @@ void TfrmMain::install()
 
     QApplication::restoreOverrideCursor();
     m_lblXiLoader->hide();
-    // Scripts and the person at the console learn why; the dialogs say only whether.
+    // The dialog says why it failed, whose the installation is and what it kept, as the console does.
     const int exitCode = reportOutcome(outcome);
+    const QString text = outcomeText(outcome, texts.success, texts.failure);
     if (outcome.installed)
-        framework::TPDialog::Information(texts.success, 0);
+        framework::TPDialog::Information(text, 0);
     else
-        framework::TPDialog::Message(texts.failure);
+        framework::TPDialog::Message(text);
     end(exitCode);
 }
 

@@ -564,8 +564,6 @@ private:
     std::unique_ptr<CustomerSearch> m_search;
     // Editor, linking, merge and referral; a child of the customer panel.
     customers::CustomerRecords *m_customers = nullptr;
-    QPushButton *m_btnMergeBalances = nullptr;
-    QPushButton *m_btnKlantAanbrengen = nullptr;
     std::shared_ptr<MainWindowMail> m_mail; // complete where it is made
     std::unique_ptr<CardLookupFlow> m_flow;
     AmountFormat m_amountFormat;

@@ -40,10 +40,9 @@ constexpr int kSoundOffHintLine = 68;
 constexpr LanguageTexts kPictureUnreadable{{u"De afbeelding kan niet gelezen worden:\r\n", u"The picture cannot be read:\r\n"}};
 constexpr LanguageTexts kLogoNotSaved{{u"Het logo kan niet opgeslagen worden:\r\n", u"The logo cannot be saved:\r\n"}};
 
-// The picture types the image button offers.
+// The picture types the image button offers: those the program can read (no metafiles).
 const QString kPictureFilter = QStringLiteral(
-    "Pictures (*.png *.jpg *.jpeg *.bmp *.ico *.emf *.wmf);;PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp);;"
-    "Icon (*.ico);;Metafile (*.emf *.wmf)");
+    "Pictures (*.png *.jpg *.jpeg *.bmp *.ico);;PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp);;Icon (*.ico)");
 
 // The start-up reads settings/logo.bmp, .jpg or .png; other types are stored as PNG.
 QString storedLogoSuffix(const QString &chosenFile)

@@ -19,8 +19,6 @@
 namespace terminal {
 namespace {
 
-constexpr QSize kActionButtonSize(220, 44);
-
 customers::CustomerService customerService(const StartupOutcome &outcome, const TerminalSettings &settings)
 {
     return customers::CustomerService::fromDeployment(*outcome.deployment, outcome.client,
@@ -78,44 +76,19 @@ void TfrmMain::buildCustomerRecords(const StartupOutcome &outcome)
                                       [this] { return searchKeyboard(); }, this);
     buildAppData(outcome);
 
-    const auto makeButton = [this](const char *name, const QString &text, void (customers::CustomerRecords::*click)()) {
-        auto *button = new QPushButton(text, m_client);
-        button->setObjectName(QString::fromLatin1(name));
-        button->hide();
-        connect(button, &QPushButton::clicked, m_customers, click);
-        return button;
-    };
-    m_btnMergeBalances = makeButton("btnMergeBalances", QStringLiteral("Saldi samenvoegen"),
-                                    &customers::CustomerRecords::btnMergeBalancesClick);
-    m_btnKlantAanbrengen = makeButton("btnKlantAanbrengen", QStringLiteral("Klant aanbrengen"),
-                                      &customers::CustomerRecords::btnKlantAanbrengenClick);
-    placeCustomerButtons();
+    m_customers->buildActionButtons(m_client);
 }
 
 void TfrmMain::placeCustomerButtons()
 {
-    if (!m_customers)
-        return;
-    // Centred on the idle screen, one above the other when both are offered.
-    const QList<std::pair<QPushButton *, bool>> buttons = {
-        {m_btnMergeBalances, customers::CustomerRecords::mergeButtonShown(m_settings)},
-        {m_btnKlantAanbrengen, customers::CustomerRecords::referralButtonShown(m_settings)}};
-    int top = (m_client->height() - kActionButtonSize.height()) / 2;
-    for (const auto &[button, shown] : buttons) {
-        button->setVisible(shown);
-        if (!shown)
-            continue;
-        button->setGeometry((m_client->width() - kActionButtonSize.width()) / 2, top, kActionButtonSize.width(),
-                            kActionButtonSize.height());
-        button->raise();
-        top += kActionButtonSize.height() + 8;
-    }
+    if (m_customers)
+        m_customers->placeActionButtons();
 }
 
 void TfrmMain::customersAfterLookup(const LookupDecision &decision)
 {
     if (m_customers)
-        m_customers->editor().afterLookup(decision);
+        m_customers->afterLookup(decision);
     appDataAfterLookup(decision);
 }
 

@@ -404,7 +404,7 @@ void TfrmMain::setLastTransaction(const QString &text)
 void TfrmMain::setTotalSpent(long long cents, const QString &text)
 {
     if (m_flow)
-        m_flow->card().TotalSum = static_cast<int>(std::clamp<long long>(cents, INT_MIN, INT_MAX));
+        m_flow->card().TotalSum = cents;
     setFieldText(m_pnlCustomer, "edtTotalSum", text);
 }
 

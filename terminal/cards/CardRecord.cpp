@@ -20,6 +20,10 @@ public:
     {
         return m_reply.unscrambledInteger(key, m_scrambler, defaultValue, range);
     }
+    long long longInteger(std::string_view key, long long defaultValue) const
+    {
+        return m_reply.unscrambledLongInteger(key, m_scrambler, defaultValue);
+    }
     // Names, addresses and notes: letters of languages 2 and 3 mapped.
     QString text(std::string_view key) const { return fromWire(m_reply.unscrambled(key, m_scrambler), m_language); }
     // Numbers, dates, phone numbers and addresses of mail: plain single-byte text.
@@ -103,7 +107,7 @@ CardRecord readCardRecord(const protocol::ReplyList &reply, const protocol::Scra
 
     card.firstVisit = r.plain("CARDFIRSTVISIT");
     card.lastTransaction = r.plain("CARDLASTVISIT");
-    card.TotalSum = r.integer("CARDTOTALSUM", 0);
+    card.TotalSum = r.longInteger("CARDTOTALSUM", 0);
     if (options.entrance) {
         card.TransactionCount = r.integer("CARDVISITCOUNTER", 0);
         card.LastVisit = r.plain("CARDVISITLAST");

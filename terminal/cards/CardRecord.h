@@ -72,7 +72,7 @@ struct CardRecord {
     int ReferrerCardNumber = 0;
     double CombinedBalance = 0;
     QString LastVisit;
-    int TotalSum = 0;
+    long long TotalSum = 0; // cents; a card's life can pass 32 bits
     int ParentCardNumber = 0;
 
     QString referral;       // CARDID__REFERRAL

@@ -90,6 +90,29 @@ bool isDataField(const QWidget *widget)
         || name == QLatin1String("memoInfo");
 }
 
+// Letters typed into the field become capitals where they are typed.
+void keepCapitals(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(cursor);
+    });
+}
+
+// A Dutch postcode as it is typed: capitals, and the space between the four digits and the
+// letters when the letters were typed without it ("1234ab" becomes "1234 AB").
+QString dutchPostcodeAsTyped(const QString &text)
+{
+    QString shaped = text.toUpper();
+    if (shaped.size() > 4 && shaped.at(4).isLetter())
+        shaped.insert(4, QLatin1Char(' '));
+    return shaped;
+}
+
 QWidget *rowOf(QWidget *parent, const QList<QWidget *> &fields)
 {
     auto *row = new QWidget(parent);
@@ -199,8 +222,17 @@ void CustomerPanel::buildCardRows()
     addRow("transactions", addLabel("lblNbrTransaction"), {addEdit("edtNbrTransaction"), addEdit("edtLastTransaction")});
     addRow("firstTransaction", addLabel("lblFirstTransaction"), {addEdit("edtFirstTransaction")});
     addRow("totalSum", addLabel("lblTotalSum"), {addEdit("edtTotalSum")});
-    addRow("reward", addLabel("lblRewardPerUnit"), {addEdit("edtRewardPerUnit")});
-    addRow("referral", addLabel("lblReferral"), {addEdit("edtReferral")});
+    auto *reward = addEdit("edtRewardPerUnit");
+    reward->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), reward));
+    addRow("reward", addLabel("lblRewardPerUnit"), {reward});
+    // The referrer's card number: six digits, so that letters or a sign never reach the service.
+    auto *referral = addEdit("edtReferral");
+    referral->setMaxLength(6);
+    referral->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), referral));
+    addRow("referral",
+           addLabel("lblReferral",
+                    LanguageId() == 0 ? QStringLiteral("Pasnummer aanbrenger") : QStringLiteral("Referral card")),
+           {referral});
     addRow("id", addLabel("lblId"), {addEdit("edtId")});
     setRowShown("id", false); // the customer id is kept for the save, never shown
 }
@@ -209,7 +241,9 @@ void CustomerPanel::buildHolderRows()
 {
     m_edtSirName = addEdit("edtSirName");
     addRow("sirName", addLabel("lblSirName"), {m_edtSirName});
-    addRow("firstLetters", addLabel("lblFirstLetters"), {addEdit("edtFirstLetters"), addEdit("edtNameAdd")});
+    auto *initials = addEdit("edtFirstLetters");
+    keepCapitals(initials);
+    addRow("firstLetters", addLabel("lblFirstLetters"), {initials, addEdit("edtNameAdd")});
     m_cmbGender = addList("cmbGender");
     m_cmbGender->addItems({QString(), TranslationLine(6), TranslationLine(7)});
     m_cmbGender->setMaximumWidth(130);
@@ -236,6 +270,7 @@ void CustomerPanel::buildHolderRows()
     m_btnPC = new QPushButton(QStringLiteral("..."), this);
     m_btnPC->setObjectName(QStringLiteral("btnPC"));
     m_btnPC->setMaximumWidth(36);
+    m_btnPC->setToolTip(QStringLiteral("Vind gegevens in postcodetabel. Voer eerst postcode en huisnummer in..."));
     connect(m_btnPC, &QPushButton::clicked, this, &CustomerPanel::postcodeClicked);
     addRow("postcode", addLabel("lblPostcode"), {m_edtPostcode, addEdit("edtCity"), m_btnPC});
 
@@ -385,14 +420,18 @@ void CustomerPanel::applyLayout(const ProjectLayout &layout)
         m_cmbCountry->addItems(layout.countries);
     }
     selectText(m_cmbCountry, layout.countryPreselect);
+    disconnect(m_postcodeTyping);
     if (layout.dutchPostcode) {
-        // Incomplete text is accepted: the validator only keeps out what can never become a postcode.
+        // Incomplete text is accepted: the validator only keeps out what can never become a
+        // postcode. Letters typed straight after the four digits get their space.
         m_edtPostcode->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]{0,4}( [A-Za-z]{0,2})?")), m_edtPostcode));
-        connect(m_edtPostcode, &QLineEdit::textEdited, m_edtPostcode, [edit = m_edtPostcode](const QString &text) {
-            if (text != text.toUpper())
-                edit->setText(text.toUpper());
-        });
+            QRegularExpression(QStringLiteral("[0-9]{0,3}|[0-9]{4} ?[A-Za-z]{0,2}")), m_edtPostcode));
+        m_postcodeTyping = connect(m_edtPostcode, &QLineEdit::textEdited, m_edtPostcode,
+                                   [edit = m_edtPostcode](const QString &text) {
+                                       const QString shaped = dutchPostcodeAsTyped(text);
+                                       if (shaped != text)
+                                           edit->setText(shaped);
+                                   });
     } else {
         m_edtPostcode->setValidator(nullptr);
     }

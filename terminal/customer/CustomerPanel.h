@@ -93,6 +93,7 @@ private:
     QLabel *m_lblBalance = nullptr;
     QLabel *m_lblBlocked = nullptr;
     QLineEdit *m_edtPostcode = nullptr;
+    QMetaObject::Connection m_postcodeTyping;
     QLineEdit *m_edtSirName = nullptr;
     QComboBox *m_cmbGender = nullptr;
     QComboBox *m_cmbProvince = nullptr;

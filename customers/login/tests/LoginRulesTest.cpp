@@ -170,6 +170,9 @@ TEST(EmployeeLoginCall, Reply)
     } cases[] = {
         {"SUCCESS=5", 5},     {"  success=5\r\n", 5}, {"Success", 0}, {"SUCCESS=x", 0},
         {"ERROR=1", std::nullopt}, {"", std::nullopt},     {"ok", std::nullopt},
+        // "success" counts only as a word of its own, wherever it stands.
+        {"unsuccessful", std::nullopt}, {"UNSUCCESSFUL=5", std::nullopt}, {"successful", std::nullopt},
+        {"login success_", std::nullopt}, {"login: success=7", 7}, {"unsuccessful, then success", 0},
     };
     for (const auto &c : cases) {
         const auto reply = parseEmployeeLoginReply(c.reply);

@@ -165,6 +165,20 @@ void TfrmLoginTest::keypadWorksOnTheFocusedField()
     // Alt+F4 (a close request) is swallowed.
     QVERIFY(!dialog.close());
     QVERIFY(dialog.isVisible());
+
+    // Escape would end the terminal: it asks first, and "No" keeps the dialog and what is typed.
+    type(dialog, QStringLiteral("42"));
+    framework::TPDialog::setNextAnswer(7); // No
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(number->text(), QStringLiteral("42"));
+    QCOMPARE(framework::TPDialog::recentRequests().size(), 1);
+    QCOMPARE(framework::TPDialog::recentRequests().first().text,
+             QStringLiteral("Without logging in the program closes. Close it?"));
+    framework::TPDialog::setNextAnswer(1); // Yes
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 void TfrmLoginTest::captionsPerLanguage_data()

@@ -3,6 +3,7 @@
 #include "AppData.h"
 
 #include <CustomerForm.h>
+#include <CustomerValidation.h>
 #include <CustomerPanel.h>
 #include <TfrmPuntenInkopen.h>
 #include <Trace.h>
@@ -118,6 +119,9 @@ bool MailController::sendWelcomeMailIfDue(const customers::CustomerForm &form)
     const terminal::TerminalSettings &settings = m_host.settings();
     const terminal::CardRecord *card = m_host.card();
     if (!card || !welcomeMailDue(settings.ProjectCode, settings.LEVELTYPE, true))
+        return true;
+    // A customer registered without a usable address gets no mail, and is told of no failure.
+    if (!isValidEmail(form.email.trimmed()))
         return true;
     const MailRequest mail =
         welcomeMail(m_settings, m_service.scrambler(), settings.ProjectCode,

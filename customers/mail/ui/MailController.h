@@ -54,7 +54,8 @@ public:
     // Offered for a card with a customer, enabled as the edit button is.
     void afterLookup(const terminal::LookupDecision &decision);
     void SendAppData();
-    // The welcome mail when the project sends one; false when the service refused it.
+    // The welcome mail when the project sends one and the customer's address passes the e-mail
+    // rule; false when the service refused it.
     bool sendWelcomeMailIfDue(const customers::CustomerForm &form);
     void orderPoints();
 

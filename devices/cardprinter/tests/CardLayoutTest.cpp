@@ -108,6 +108,7 @@ TEST(CardLayout, WrittenIntoFontAndTextSectionsAndReadBack)
     layout.color = QStringLiteral("#000080");
     layout.align = CardAlign::Left;
     layout.posX = 33;
+    layout.posXSet = true;
     layout.posY = 44;
     layout.posYText = "44";
     layout.margin = 23;

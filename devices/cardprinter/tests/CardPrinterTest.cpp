@@ -184,6 +184,64 @@ private slots:
         verifyAt(words, QStringLiteral("REF-7"), {3 * 90 - 5, 3 * 65 - 20});
     }
 
+    void project130111PrintsTheNameAtItsOwnTop_data()
+    {
+        QTest::addColumn<QByteArray>("layout");
+        QTest::addColumn<int>("top");
+        QTest::newRow("no PosY") << QByteArray() << 90;
+        QTest::newRow("PosY not a number") << QByteArray("[Text]\r\nPosY=abc\r\n") << 94;
+        QTest::newRow("PosY") << QByteArray("[Text]\r\nPosY=120\r\n") << 120;
+    }
+
+    void project130111PrintsTheNameAtItsOwnTop()
+    {
+        QFETCH(QByteArray, layout);
+        QFETCH(int, top);
+        ProgramFolderFixture folder;
+        const auto printer = makePrinter(folder, "130111", pdfPath(folder), layout.toStdString());
+        printer->PrintCard(QStringLiteral("Jansen"), {});
+        const QList<PdfWord> words = pdfWords(pdfPath(folder));
+        const auto it = std::find_if(words.begin(), words.end(), [](const PdfWord &w) { return w.text == QLatin1String("Jansen"); });
+        QVERIFY(it != words.end());
+        const double expected = points({0, 3 * top - 20}).y();
+        QVERIFY2(qAbs(it->topLeft.y() - expected) < 3.0, qPrintable(QStringLiteral("at %1, expected %2").arg(it->topLeft.y()).arg(expected)));
+    }
+
+    void aCardPrintsAsTheSavedPreviewShowsIt()
+    {
+        ProgramFolderFixture folder;
+        // A left-aligned label placed at 60 by an earlier save: the margin follows it.
+        const auto printer = makePrinter(folder, "123456", pdfPath(folder),
+                                         "[Text]\r\nAlign=Left\r\nMarge=20\r\nPosX=60\r\nPosY=100\r\n");
+        const auto printsAt = [&](int left) {
+            QFile::remove(pdfPath(folder));
+            printer->PrintCard(QStringLiteral("Jansen"), {});
+            verifyAt(pdfWords(pdfPath(folder)), QStringLiteral("Jansen"), {3 * left - 5, 3 * 100 - 20});
+        };
+        const auto settings = [&](const std::function<void(TfrmPrinter *)> &change, framework::FooterButton button) {
+            whenShown<TfrmPrinter>([&change, button](TfrmPrinter *window) {
+                change(window);
+                window->footer()->press(button);
+            });
+            printer->showSettings();
+        };
+        printsAt(60);
+
+        // Two nudges to the right, saved: the card moves with the preview.
+        settings([](TfrmPrinter *window) {
+            window->findChild<QPushButton *>(QStringLiteral("btnRight"))->click();
+            window->findChild<QPushButton *>(QStringLiteral("btnRight"))->click();
+        }, framework::FooterButton::Ok);
+        printsAt(62);
+
+        // Changes left with Cancel do not reach the next card.
+        settings([](TfrmPrinter *window) {
+            window->findChild<QRadioButton *>(QStringLiteral("rbRight"))->click();
+            window->findChild<QPushButton *>(QStringLiteral("btnDown"))->click();
+        }, framework::FooterButton::Cancel);
+        printsAt(62);
+    }
+
     void holderCardSwitchesTheDefaultPrinterAroundIt()
     {
         ProgramFolderFixture folder;
@@ -232,7 +290,7 @@ private slots:
         panel.resize(200, 120);
         auto *label = new QLabel(QStringLiteral("Klant"), &panel);
         label->move(10, 10);
-        printer->PrintCustomerData(&panel);
+        printer->PrintCustomerData(&panel, pdfPath(folder));
         const QString text = receipt_testing::pdfText(pdfPath(folder));
         QVERIFY2(text.contains(QStringLiteral("Gescand op:")) && text.contains(QStringLiteral("14:07:09")), qPrintable(text));
         QCOMPARE(receipt_testing::pdfImageCount(pdfPath(folder)), 1);
@@ -311,6 +369,33 @@ private slots:
         QFile::remove(pdfPath(folder));
         control->printCustomerData();
         QVERIFY(QFile::exists(pdfPath(folder)));
+    }
+
+    void customerPrintOutHasItsOwnPrinterBesideTheCardPrinter()
+    {
+        ProgramFolderFixture folder;
+        WindowParts parts;
+        parts.customerPanel->resize(200, 120);
+        terminal::TerminalSettings settings;
+        settings.ProjectCode = "123456";
+        settings.hascardprinter = true;
+        settings.printer = folder.root() + QStringLiteral("/plastic.pdf"); // the installed card printer
+        const QString office = folder.root() + QStringLiteral("/office.pdf");
+        const auto control = makeControl(folder, parts, settings, {settings.printer, office});
+        QVERIFY(control->component().cardPrinterFound());
+        int asked = 0;
+        whenShown<framework::TfrmSelectItem>([&asked](framework::TfrmSelectItem *dialog) {
+            ++asked;
+            dialog->list()->setCurrentIndex(1);
+            dialog->footer()->press(framework::FooterButton::Ok);
+        });
+        control->printCustomerData();
+        QCOMPARE(asked, 1);
+        QVERIFY(receipt_testing::pdfText(office).contains(QStringLiteral("Gescand op:")));
+        QVERIFY(!QFile::exists(settings.printer));
+        QVERIFY(folder.readSettings().find("officeprinter=" + office.toStdString()) != std::string::npos);
+        QVERIFY2(folder.readSettings().find("printer=" + settings.printer.toStdString()) != std::string::npos,
+                 "the card printer stays the card printer");
     }
 
     void customerPrintOutWithoutAnyPrinterSaysSo()

@@ -6,6 +6,7 @@
 #include <SettingsTestSupport.h>
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,12 @@ TEST(PhotoStore, FilesPerProjectAndCardOwnerOnly)
     EXPECT_GT(kept.green(), 200);
     EXPECT_LT(kept.blue(), 60);
     EXPECT_FALSE(store.keepCapture(photo)) << "nothing taken";
+
+    // A capture that cannot be read leaves the photo as it was.
+    ASSERT_TRUE(QDir().mkpath(store.captureFile()));
+    EXPECT_FALSE(store.keepCapture(photo));
+    EXPECT_GT(QImage(photo).pixelColor(100, 100).green(), 200) << "the earlier photo is kept";
+    ASSERT_TRUE(QDir().rmdir(store.captureFile()));
 
     EXPECT_TRUE(store.remove(photo));
     EXPECT_FALSE(QFileInfo::exists(photo));

@@ -167,6 +167,51 @@ private slots:
         QVERIFY(!child<QToolButton>(again.get(), "btnDeleteImg")->isEnabled());
     }
 
+    void aPictureNotKeptNeverReachesTheNextCard()
+    {
+        ProgramFolderFixture folder;
+        const QString frames = folder.root() + QStringLiteral("/frames");
+        QVERIFY(QDir().mkpath(frames));
+        QVERIFY(filled({320, 240}, Qt::red).save(frames + QStringLiteral("/001.png")));
+        const QString capture = folder.root() + QStringLiteral("/Temp/temp.jpg");
+        auto panel = makePanel(folder, 2, frames);
+        panel->show();
+        const auto takePicture = [&] {
+            child<QToolButton>(panel.get(), "btnWebcam")->click();
+            QTRY_VERIFY(!child<QLabel>(panel.get(), "tsCap321")->pixmap().isNull());
+            child<QToolButton>(panel.get(), "btnCapture")->click();
+            QVERIFY(QFileInfo::exists(capture));
+            QVERIFY(shownIn(panel.get(), "btnUpload"));
+        };
+        const auto nothingLeft = [&] {
+            QVERIFY(!QFileInfo::exists(capture));
+            QVERIFY(!shownIn(panel.get(), "btnUpload"));
+            QVERIFY(!shownIn(panel.get(), "tsCap321"));
+            QVERIFY(!panel->cameraRunning());
+        };
+
+        // Taken, not kept, then the screen resets.
+        panel->showFor("123456", 42, true);
+        takePicture();
+        panel->resetPanel();
+        nothingLeft();
+        panel->showFor("123456", 43, true);
+        nothingLeft();
+
+        // Taken, not kept, then the next card comes without a reset.
+        panel->showFor("123456", 42, true);
+        takePicture();
+        panel->showFor("123456", 43, true);
+        nothingLeft();
+        QVERIFY(!QFileInfo::exists(folder.root() + QStringLiteral("/images/img123456__43.jpg")));
+
+        // The same card shown again (its data saved) keeps the picture to be kept.
+        takePicture();
+        panel->showFor("123456", 43, true);
+        QVERIFY(QFileInfo::exists(capture));
+        QVERIFY(shownIn(panel.get(), "btnUpload"));
+    }
+
     void noCameraSaysSo()
     {
         ProgramFolderFixture folder;

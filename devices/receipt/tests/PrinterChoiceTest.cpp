@@ -44,6 +44,18 @@ TEST(SetDefaultPrinter, RunsLpoptionsWithTheNameAsOneArgument)
     EXPECT_EQ(runner.commands.size(), 2u);
 }
 
+TEST(SetDefaultPrinter, FindsThePrintQueueOfANameWithBlanks)
+{
+    RecordingRunner runner;
+    const QStringList queues{QStringLiteral("HP_Color_Laserjet_6030"), QStringLiteral("Zebra_ZXP_Series_1_USB_Card_Printer")};
+    EXPECT_TRUE(SetDefaultPrinter(QStringLiteral("Zebra ZXP Series 1 USB Card Printer"), queues, runner));
+    EXPECT_TRUE(SetDefaultPrinter(QStringLiteral("HP Color Laserjet 6030"), queues, runner));
+    ASSERT_EQ(runner.commands.size(), 2u);
+    EXPECT_EQ(runner.commands[0].arguments.last(), QStringLiteral("Zebra_ZXP_Series_1_USB_Card_Printer"));
+    EXPECT_EQ(runner.commands[1].arguments.last(), QStringLiteral("HP_Color_Laserjet_6030"));
+    EXPECT_EQ(printQueueName(QStringLiteral("Office #2/left")), QStringLiteral("Office__2_left"));
+}
+
 TEST(SetDefaultPrinter, NothingHappensForANameNoPrinterHasExactly)
 {
     RecordingRunner runner;

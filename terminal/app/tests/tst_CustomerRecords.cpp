@@ -94,6 +94,7 @@ private Q_SLOTS:
     void editSavesAndCancelDiscards();
     void masterCardOpensTheExtendedSearchInDutch();
     void masterCardOpensThePlainSearchInEnglish();
+    void croatianNamesAreFoundAsTheyAreStored();
     void programmeImageOpensASearchThatOnlyShowsResults();
     void cardIsLinkedToACustomerWithoutCard();
     void balancesAreMergedOntoTheNewCard();
@@ -363,6 +364,29 @@ void CustomerRecordsTest::masterCardOpensThePlainSearchInEnglish()
     QVERIFY(!m_window->findChild<customers::TfrmSearchCustomerExt *>());
 }
 
+void CustomerRecordsTest::croatianNamesAreFoundAsTheyAreStored()
+{
+    copyDemoShop(*m_central, "220130", {{"LanguageId", "2"}}, "100005,100012");
+    start("220130", "SHOP20130");
+    readCard(QStringLiteral("2201000012"));
+    type("edtSirName", QStringLiteral("\u0160imi\u0107")); // Šimić
+    click("btnSave");
+    QVERIFY(!m_window->cardLookup()->card().HasNoCustomer);
+
+    bool found = false;
+    whenShown<customers::TfrmSearchCustomer>([&found](customers::TfrmSearchCustomer *form) {
+        form->findChild<QLineEdit *>(QStringLiteral("edtSirName"))->setText(QStringLiteral("\u0160imi\u0107"));
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+        found = !form->isVisible();
+        if (!found)
+            QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    });
+    readCard(QStringLiteral("2201000005")); // the master card
+    QVERIFY(found);
+    QCOMPARE(m_window->cardLookup()->card().CardNumber, 100012);
+    QCOMPARE(text("edtSirName"), QStringLiteral("\u0160imi\u0107"));
+}
+
 void CustomerRecordsTest::programmeImageOpensASearchThatOnlyShowsResults()
 {
     copyDemoShop(*m_central, "130411", {{"LanguageId", "0"}}, "100001");
@@ -433,8 +457,8 @@ void CustomerRecordsTest::cardIsLinkedToACustomerWithoutCard()
 void CustomerRecordsTest::balancesAreMergedOntoTheNewCard()
 {
     // The merge project's station at organisation 76, reading 14-digit barcodes.
-    copyDemoShop(*m_central, "141103", {{"organizationid", "76"}, {"BARCODETYPE", "2"}}, "100012,100014");
-    sql(*m_central, "UPDATE cards SET organization_id = 76 WHERE card_number IN (100012, 100014)");
+    copyDemoShop(*m_central, "141103", {{"organizationid", "76"}, {"BARCODETYPE", "2"}}, "100010,100012,100013,100014");
+    sql(*m_central, "UPDATE cards SET organization_id = 76 WHERE card_number IN (100010, 100012, 100013, 100014)");
     start("141103", "SHOP41103");
     QVERIFY(shown("btnMergeBalances"));
     const QString oldCard = QString::fromStdString(barcode(100014, "141103"));
@@ -465,11 +489,49 @@ void CustomerRecordsTest::balancesAreMergedOntoTheNewCard()
     QCOMPARE(m_window->cardLookup()->card().CardNumber, 100012);
     QCOMPARE(m_window->cardLookup()->card().Balance, 350);
     QVERIFY(!m_window->cardLookup()->referralMode());
+    // While a card shows the button is gone; the idle screen offers it again.
+    QVERIFY(!shown("btnMergeBalances"));
+    click("btnCancel");
+    QVERIFY(shown("btnMergeBalances"));
+
+    // An old card that cannot give its balance is refused before the new card is asked for and
+    // before "Ja": the card just merged (blocked now) and a gift card.
+    for (const int old : {100014, 100010}) {
+        click("btnCancel");
+        TPDialog::clearRecentRequests();
+        devices::input::TfrmScanner::clearNextScans();
+        scanNextCards({QString::fromStdString(barcode(old, "141103"))});
+        TPDialog::setNextAnswer(framework::mrOk);
+        click("btnMergeBalances");
+        const QList<framework::DialogRequest> refused = TPDialog::recentRequests();
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused[0].text.contains(QStringLiteral("Samenvoegen saldi is niet mogelijk"))
+                     || refused[0].text == QStringLiteral("Incorrect pastype voor deze operatie"),
+                 qPrintable(refused[0].text));
+        QVERIFY(!m_window->cardLookup()->referralMode());
+    }
+
+    // A merge the service refuses after "Ja" says so with its code: this old card went to another
+    // card before.
+    sql(*m_central, "INSERT INTO merges (old_card, new_card, moved, merged_at) VALUES (100013, 100001, 0, '2020-01-01')");
+    click("btnCancel");
+    TPDialog::clearRecentRequests();
+    devices::input::TfrmScanner::clearNextScans();
+    scanNextCards({QString::fromStdString(barcode(100013, "141103")), newCard});
+    TPDialog::setNextAnswer(framework::mrOk); // yes, merge
+    TPDialog::setNextAnswer(framework::mrOk); // the refusal
+    click("btnMergeBalances");
+    const QList<framework::DialogRequest> refused = TPDialog::recentRequests();
+    QCOMPARE(refused.size(), 2);
+    QCOMPARE(refused[1].text, QStringLiteral("Samenvoegen saldi is niet mogelijk: een pas is geblokkeerd, geen "
+                                             "spaarpas of al samengevoegd (Error 700)."));
+    QCOMPARE(db("SELECT balance FROM cards WHERE card_number = 100012"), std::string("350"));
 }
 
 void CustomerRecordsTest::newCustomerBroughtInByAnotherCardKeepsItsReferrer()
 {
-    copyDemoShop(*m_central, "021119", {}, "100001,100002,100012");
+    // A station that may only enter new customers.
+    copyDemoShop(*m_central, "021119", {{"SW_AUTHORTYPECUST", "1"}}, "100001,100002,100012");
     // At 01:00 no casino day part gives points: the visit books nothing, and the new card stays
     // open for registration.
     m_clock->setNow(QDateTime(QDate::currentDate(), QTime(1, 0)));
@@ -483,7 +545,20 @@ void CustomerRecordsTest::newCustomerBroughtInByAnotherCardKeepsItsReferrer()
     QCOMPARE(m_window->cardLookup()->card().ReferrerCardNumber, 100001);
     QVERIFY(!m_window->cardLookup()->referralMode());
     QVERIFY(shown("btnSave"));
+    QVERIFY(!shown("btnKlantAanbrengen"));
     type("edtSirName", QStringLiteral("Visser"));
+    // Meanwhile another terminal gave the card a holder: the service refuses the registration,
+    // and everything typed stays for another try, with its referrer.
+    db("UPDATE cards SET customer_id = 2 WHERE card_number = 100012");
+    click("btnSave");
+    QCOMPARE(text("lblStatus"), QStringLiteral("Error 700: card blocked or already linked to a customer"));
+    QCOMPARE(db("SELECT name FROM customers WHERE id = 2") == "Visser", false);
+    QCOMPARE(text("edtSirName"), QStringLiteral("Visser"));
+    QVERIFY(!child<QLineEdit>("edtSirName")->isReadOnly());
+    QVERIFY(shown("btnSave") && child<QPushButton>("btnSave")->isEnabled());
+    QCOMPARE(m_window->cardLookup()->card().ReferrerCardNumber, 100001);
+
+    db("UPDATE cards SET customer_id = 0 WHERE card_number = 100012");
     click("btnSave");
     QCOMPARE(db("SELECT referral_id FROM cards WHERE card_number = 100012"), std::string("100001"));
     QCOMPARE(db("SELECT c.name FROM customers c JOIN cards k ON k.customer_id = c.id WHERE k.card_number = 100012"),
@@ -506,16 +581,25 @@ void CustomerRecordsTest::saveWithoutAReplyIsShownAsUnknownAndNotResent()
     start("220100", "SHOP00001", "[Service]\r\nBookingTimeout=1000\r\n");
     readCard(QStringLiteral("2201000012"));
     type("edtSirName", QStringLiteral("Visser"));
-    m_relay->setMode(HoldingProxy::Mode::Silent);
+    // The service stores it; its reply is kept back until the terminal gives up.
+    m_relay->setMode(HoldingProxy::Mode::HoldReply);
     const std::size_t before = m_relay->requestLines().size();
     click("btnSave");
 
     QCOMPARE(text("lblStatus"), QStringLiteral("No reply from the server: unknown whether the customer data was saved"));
     QCOMPARE(child<QLabel>("lblStatus")->palette().color(QPalette::WindowText), QColor(Qt::red));
-    // The typed data stays, in view mode; nothing was sent again.
+    // The typed data stays, ready to be sent again by hand; nothing was sent again by itself.
     QCOMPARE(text("edtSirName"), QStringLiteral("Visser"));
-    QVERIFY(child<QLineEdit>("edtSirName")->isReadOnly());
+    QVERIFY(!child<QLineEdit>("edtSirName")->isReadOnly());
+    QVERIFY(shown("btnSave") && child<QPushButton>("btnSave")->isEnabled());
     QCOMPARE(m_relay->requestLines().size(), before + 1);
+
+    // The service stored the first one: the same registration sent again is taken as a repeat.
+    m_relay->setMode(HoldingProxy::Mode::Forward);
+    click("btnSave");
+    QCOMPARE(db("SELECT COUNT(*) FROM customers WHERE name = 'Visser' AND project = '220100'"), std::string("1"));
+    QVERIFY(shown("btnEdit"));
+    QVERIFY(child<QLineEdit>("edtSirName")->isReadOnly());
 }
 
 QTEST_MAIN(CustomerRecordsTest)

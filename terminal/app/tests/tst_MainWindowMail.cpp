@@ -67,6 +67,7 @@ private Q_SLOTS:
     }
 
     void welcomeMailAfterTheFirstSaveOfANewCustomer();
+    void aNewCustomerWithoutAddressIsSavedAndShownWithoutMail();
     void appDataGoesToTheCardHolder();
     void availablePointsLabelOrdersPoints();
 
@@ -135,6 +136,20 @@ void MainWindowMailTest::welcomeMailAfterTheFirstSaveOfANewCustomer()
     const QString body = decodedBody(received[0].content);
     QVERIFY(body.contains(QStringLiteral("https://register.dealtree.test/ConfirmRegistration/ConfirmRegistration1.dll?id=")));
     QVERIFY(body.contains(QStringLiteral("Willkommen bei Dealtree,")));
+}
+
+void MainWindowMailTest::aNewCustomerWithoutAddressIsSavedAndShownWithoutMail()
+{
+    start("650106", "FUEL00001");
+    readCard(QStringLiteral("6501060002"));
+    type("edtSirName", QStringLiteral("Maes"));
+    QTest::mouseClick(child<QPushButton>("btnSave"), Qt::LeftButton);
+    // No mail and no failure shown: the registration is stored and the card shows its holder.
+    QCOMPARE(dialogTexts(), QStringList());
+    QVERIFY(framework::testing::shownNamed(m_window.get(), "btnEdit"));
+    QVERIFY(!framework::testing::shownNamed(m_window.get(), "btnSave"));
+    QVERIFY(!m_window->cardLookup()->card().HasNoCustomer);
+    QCOMPARE(m_sink->messages().size(), 0u);
 }
 
 void MainWindowMailTest::appDataGoesToTheCardHolder()

@@ -91,6 +91,12 @@ TEST(CardRecord, ReadsTheCardAndItsHolder)
     EXPECT_EQ(holderName(card), QStringLiteral("Jan de Vries"));
 }
 
+TEST(CardRecord, ATotalSpentPast32BitsIsKept)
+{
+    EXPECT_EQ(readCardRecord(reply({{"CARDTOTALSUM", "3000000000"}}), kScrambler, english(), 0).TotalSum, 3000000000LL);
+    EXPECT_EQ(readCardRecord(reply({{"CARDTOTALSUM", "x"}}), kScrambler, english(), 0).TotalSum, 0);
+}
+
 TEST(CardRecord, MailingIsTickedUnlessTheServiceSaysNo)
 {
     const struct {

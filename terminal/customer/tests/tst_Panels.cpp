@@ -253,7 +253,40 @@ private Q_SLOTS:
         postcode->clear();
         QTest::keyClicks(postcode, QStringLiteral("12x"));
         QCOMPARE(postcode->text(), QStringLiteral("12"));
+        // Letters typed without the space are kept, the space put in.
+        postcode->clear();
+        QTest::keyClicks(postcode, QStringLiteral("1234ab"));
+        QCOMPARE(postcode->text(), QStringLiteral("1234 AB"));
+        QCOMPARE(named<QPushButton>(&panel, "btnPC")->toolTip(),
+                 QStringLiteral("Vind gegevens in postcodetabel. Voer eerst postcode en huisnummer in..."));
+        QCOMPARE(named<QLabel>(&panel, "lblReferral")->text(), QStringLiteral("Pasnummer aanbrenger"));
         applyLanguage(1);
+    }
+
+    void fieldsTakeOnlyWhatTheyMayHold()
+    {
+        TerminalSettings s;
+        s.LanguageId = 1;
+        CustomerPanel panel;
+        panel.applyLayout(ApplyProjectLayout(s));
+        panel.applyEditState(SetCustomerPanelEditable({true, "102051", false, 1}));
+        const struct {
+            const char *field;
+            const char *typed;
+            const char *kept;
+        } cases[] = {
+            {"edtReferral", "12a-5345678", "125345"}, // six digits, nothing else
+            {"edtRewardPerUnit", "1x25", "12"},
+            {"edtFirstLetters", "j.p.", "J.P."},
+        };
+        for (const auto &c : cases) {
+            auto *edit = named<QLineEdit>(&panel, c.field);
+            edit->setReadOnly(false);
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+            QCOMPARE(edit->text(), QString::fromLatin1(c.kept));
+        }
+        QCOMPARE(named<QLabel>(&panel, "lblReferral")->text(), QStringLiteral("Referral card"));
     }
 
     void giftCardPanelHidesEmptyLabels()
