@@ -181,6 +181,7 @@ private Q_SLOTS:
     void addBlockedByTheBalanceIsFreeForTheNextCard();
     void serviceTextsShowAsTheyAre();
     void entranceRegistersOneVisitADay();
+    void cardScannedIntoTheNoteNeverCommits();
 
 private:
     framework::RecordingSoundOutput m_sounds;
@@ -563,6 +564,42 @@ void TfrmTransactTest::entranceRegistersOneVisitADay()
     QCOMPARE(p.text("lblStatus"), p.host.status);
     QCOMPARE(p.host.fields.transactionCount, QStringLiteral("28"));
     QCOMPARE(m_sounds.waves, QStringList{QStringLiteral("DIALOG")});
+}
+
+
+// A reader's card scanned while the note has the focus: its characters leave the note, its Enter
+// commits nothing and the status line says so. Typed by hand, the note and its Enter book.
+void TfrmTransactTest::cardScannedIntoTheNoteNeverCommits()
+{
+    RunningCentral central;
+    auto clock = std::make_shared<terminal::mainloop::ManualClock>();
+    Panel p(central, "220200", "SHOP00002", 200001, {},
+            [&](transactions::TransactEnvironment &env) { env.clock = clock; });
+    p.host.terminalSettings.showtransactionnote = 1;
+    p.press("1234");
+    p.click("btnOk");
+    auto *note = p.child<QLineEdit>("edtNote");
+    QVERIFY(note->isVisible());
+    const auto typeByHand = [&](const char *text) {
+        for (const char *c = text; *c; ++c) {
+            clock->advance(350);
+            QTest::keyClick(note, *c);
+        }
+    };
+    typeByHand("Bon 12");
+    clock->advance(350);
+    QTest::keyClicks(note, QStringLiteral("2202000001")); // a reader: no time between the keys
+    QTest::keyClick(note, Qt::Key_Return);
+    QCOMPARE(note->text(), QStringLiteral("Bon 12"));
+    QCOMPARE(p.host.status, QStringLiteral("A card was scanned into the note field: the booking was not committed."));
+    QVERIFY(p.commitShown());
+    QCOMPARE(balanceAt(central, "220200", 200001), 2500);
+
+    typeByHand("3");
+    clock->advance(350);
+    QTest::keyClick(note, Qt::Key_Return);
+    QCOMPARE(p.host.status, QStringLiteral("Transaction completed"));
+    QCOMPARE(balanceAt(central, "220200", 200001), 3734);
 }
 
 QTEST_MAIN(TfrmTransactTest)
