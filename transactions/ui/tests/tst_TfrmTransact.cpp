@@ -572,7 +572,7 @@ void TfrmTransactTest::entranceRegistersOneVisitADay()
 void TfrmTransactTest::cardScannedIntoTheNoteNeverCommits()
 {
     RunningCentral central;
-    auto clock = std::make_shared<terminal::mainloop::ManualClock>();
+    auto clock = std::make_shared<terminal::mainloop::ManualClock>(QDateTime::currentDateTime());
     Panel p(central, "220200", "SHOP00002", 200001, {},
             [&](transactions::TransactEnvironment &env) { env.clock = clock; });
     p.host.terminalSettings.showtransactionnote = 1;
@@ -580,6 +580,10 @@ void TfrmTransactTest::cardScannedIntoTheNoteNeverCommits()
     p.click("btnOk");
     auto *note = p.child<QLineEdit>("edtNote");
     QVERIFY(note->isVisible());
+    p.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.form.get()));
+    note->setFocus();
+    QVERIFY(note->hasFocus());
     const auto typeByHand = [&](const char *text) {
         for (const char *c = text; *c; ++c) {
             clock->advance(350);
