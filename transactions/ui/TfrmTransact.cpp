@@ -868,13 +868,14 @@ void TfrmTransact::CommitBooking()
     Book();
 }
 
-BookingOutcome TfrmTransact::bookPreset(bool add, long long value, int chipCardState)
+BookingOutcome TfrmTransact::bookPreset(bool add, long long value, std::optional<int> chipCardState)
 {
     m_add = add;
     m_btnAdd->setChecked(add);
     m_btnSubtract->setChecked(!add);
     m_enteredValue = value;
-    m_card.chipCardState = chipCardState;
+    if (chipCardState)
+        m_card.chipCardState = *chipCardState;
     return Book();
 }
 

@@ -104,7 +104,9 @@ public:
     BookingOutcome Book();
     // For callers that book a preset value (project rules, product scanner, bonus dialog, chip
     // renewal): sets the direction and the entered value, then Book.
-    BookingOutcome bookPreset(bool add, long long value, int chipCardState = 0);
+    // The card keeps its chip card state (a card read from the chip is booked on the chip) unless
+    // one is given.
+    BookingOutcome bookPreset(bool add, long long value, std::optional<int> chipCardState = std::nullopt);
     // Chip-balance terminals: the balance read from the inserted chip card is the one Book uses
     // (chip card state 1, no pre-check).
     void setChipBalance(long long balance)

@@ -176,7 +176,8 @@ private:
     QString status() const { return m_window->findChild<QLabel *>(QStringLiteral("lblStatus"))->text(); }
     void setServiceBalance(long long card, long long balance);
     // The rig's pcscd stopped or started again (the emulator finds its reader again by itself).
-    static void rig(const char *command);
+    void rig(const char *command);
+    bool m_rigStopped = false;
 
     std::unique_ptr<RunningCentral> m_central;
     std::unique_ptr<ProgramFolderFixture> m_folder;
@@ -196,6 +197,8 @@ void ChipTerminalTest::init()
 
 void ChipTerminalTest::cleanup()
 {
+    if (m_rigStopped) // a test that failed half-way leaves the rig running for the next
+        rig("start");
     m_window.reset();
     framework::setMainWindow(nullptr);
     m_central.reset();
@@ -224,6 +227,7 @@ void ChipTerminalTest::setServiceBalance(long long card, long long balance)
 
 void ChipTerminalTest::rig(const char *command)
 {
+    m_rigStopped = QByteArray(command) == "stop";
     const QString socket = qEnvironmentVariable("PCSCLITE_CSOCK_NAME");
     QStringList arguments{QString::fromLatin1(command), QFileInfo(socket).path()};
     if (QByteArray(command) == "start")
