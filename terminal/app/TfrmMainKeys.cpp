@@ -42,7 +42,8 @@ void TfrmMain::buildKeyInput()
     // form) is never a card; the hidden card field is no such field.
     m_keyInput->setOwnFieldEdited([this] {
         const QWidget *focus = QApplication::focusWidget();
-        return QApplication::activeWindow() && focus && focus != m_edtDummy && devices::input::editsText(focus);
+        return focus && focus != m_edtDummy && devices::input::editsText(focus)
+            && devices::input::belongsTo(focus, this);
     });
     m_vouchers = std::make_shared<devices::input::VoucherHandling>();
     connect(m_keyInput, &devices::input::KeyInput::codeCollected, this, &TfrmMain::carryOutCode);

@@ -23,4 +23,12 @@ bool editsText(const QWidget *w)
     return false;
 }
 
+bool belongsTo(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (w == window)
+            return true;
+    return false;
+}
+
 } // namespace devices::input
