@@ -1,9 +1,10 @@
 // The chip's memory as the reader returns it: the response bytes, turned into hexadecimal text
 // as the terminal does, and the raw input read as such text. The memory card model takes the
-// input as a command.
+// input as a command; the card the terminal reads from the memory, by project.
 #include "FuzzSupport.h"
 
 #include <ChipMemory.h>
+#include <ChipProjectRules.h>
 #include <MemoryCardModel.h>
 
 namespace {
@@ -21,6 +22,12 @@ void check(const std::optional<devices::ChipMemory> &m)
     fuzz::require(!m->expiry || m->expiry->month() != std::chrono::February || m->expiry->day() != std::chrono::day{29},
                   "29 February reads as 1 March");
     fuzz::require(m->bytes.size() >= devices::chipaddress::kReadLength, "the image holds bytes 0-60");
+    // The card a terminal reads from it, by the projects whose cards read differently.
+    for (const char *project : {"220100", "900405", "080202", "880428"}) {
+        const devices::ChipCard card = devices::chipCardOf(*m, project);
+        fuzz::require(card.number >= 0 && card.balance >= 0, "a chip card's number and balance are never negative");
+        fuzz::require(!(card.foreign && card.legacy), "a card is read one way");
+    }
 }
 
 } // namespace

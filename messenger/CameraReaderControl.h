@@ -24,6 +24,8 @@ class CameraReaderControl : public QObject
 public:
     static constexpr int kLookupPauseMs = 2000; // TimerWebCam
     static constexpr int kWatchMs = 30;         // timerScanWerFault
+    // Readers that end one after the other without a word are not started again.
+    static constexpr int kSilentEndsBeforeGivingUp = 3;
 
     CameraReaderControl(std::unique_ptr<ReaderLauncher> launcher, QObject *parent = nullptr,
                         QString readerName = QString::fromUtf16(kReaderName));
@@ -35,16 +37,19 @@ public:
     // How "Kill camera..." ends every camera reader process; this user's by /proc when not set.
     void setEndEveryReader(std::function<void()> endEveryReader) { m_endEveryReader = std::move(endEveryReader); }
 
-    // End of start-up: the watch starts and the reader is shown.
+    // End of start-up: a reader left over from a terminal that crashed (it holds the reader's
+    // name, so every new reader would end at once) is ended; the watch starts and the reader is
+    // shown.
     void begin();
     // The first show creates the controller, which starts the reader; later ones start it when it
-    // is gone and tell it to show its window.
+    // is gone and tell it to show its window. Either way no card is on screen any more.
     void show();
     void hide();
     // Every card lookup asks first: false while the lookup pause runs (the lookup is dropped);
     // otherwise the reader hides and the pause starts.
     bool lookupMayStart();
-    // "Kill camera...": ends every camera reader process of this user; the next show starts it.
+    // "Kill camera...": ends every camera reader process of this user; the next show starts it,
+    // also after the terminal gave up on a reader that kept ending.
     void killReaders();
     // Program end: the reader ends and nothing starts it again.
     void end();
@@ -54,13 +59,19 @@ public:
 
     // The status line's text when the reader's program could not be started.
     static QString notStartedStatus(int language);
+    // The status line's text when readers kept ending right after their start.
+    static QString keepsEndingStatus(int language);
+    bool gaveUp() const { return m_gaveUp; }
 
 signals:
     void codeReceived(const QString &text);
     void readerNotStarted();
+    void readerKeepsEnding();
 
 private:
     void watch();
+    void passOn(const QString &text);
+    void endEveryReader();
 
     std::unique_ptr<ReaderLauncher> m_launcher;
     QString m_readerName;
@@ -69,7 +80,12 @@ private:
     std::function<void()> m_endEveryReader;
     QTimer m_lookupPause;
     QTimer m_watch;
+    // The code of the card on screen: the same code again is no new card. Cleared when the
+    // reader is shown again (the card has left the screen).
+    QString m_codeOnScreen;
     bool m_showAfterEnd = false;
+    int m_silentEnds = 0;
+    bool m_gaveUp = false;
     bool m_ended = false;
 };
 

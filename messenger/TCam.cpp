@@ -72,6 +72,7 @@ void TCam::StartReader()
         return;
     }
     m_started = false;
+    m_answered = false;
     m_readerPid = m_launcher.launch();
     m_lastLaunchFailed = m_readerPid == 0;
     if (m_lastLaunchFailed) {
@@ -106,6 +107,7 @@ void TCam::tick()
 
 void TCam::received(const QString &text)
 {
+    m_answered = true;
     if (commandOf(text.toStdString()) == Command::Started) {
         m_started = true;
         return;

@@ -42,6 +42,8 @@ public:
     void StartReader();
 
     bool started() const { return m_started; }
+    // True once the reader started last has said anything (its start answer or a text).
+    bool readerAnswered() const { return m_answered; }
     // True when the last start of the reader's program failed.
     bool lastLaunchFailed() const { return m_lastLaunchFailed; }
     TDTMessager &messager() { return m_messager; }
@@ -64,6 +66,7 @@ private:
     pid_t m_readerPid = 0;
     bool m_started = false;
     bool m_lastLaunchFailed = false;
+    bool m_answered = false;
 };
 
 } // namespace messenger

@@ -4,7 +4,8 @@
 # The demo chip shop (project 220300) with its own pcscd (the test rig: own socket and
 # reader.conf, the virtual reader on loopback) and the card emulator: a member card is inserted,
 # looked up and booked (the chip and the service both take the points), pulled out, and an
-# expired membership is renewed. Needs root and pcscd; without them the chip walk is left out.
+# expired membership is renewed and booked on: chip and service agree on the balance after the
+# fee and the booking. Needs root and pcscd; without them the chip walk is left out.
 
 CHIP_RIG_PORT=${CHIP_RIG_PORT:-35994}
 CHIP_CODE=A1B2C3
@@ -32,6 +33,15 @@ chip_card_in() {
     --control "$CHIP_CONTROL" --dump "$DEMO_DIR/chip-dump.txt" >>"$DEMO_DIR/chip-emulator.log" 2>&1 &
   CHIP_EMULATOR=$!
   sleep 3
+}
+
+# The balance the chip holds now (its memory dump), for the walk's log.
+chip_balance() {
+  python3 - "$1" <<'PY'
+import sys
+memory = bytes.fromhex(open(sys.argv[1]).read().split()[0])
+print("chip balance after the renewal and the booking:", int.from_bytes(memory[44:47], "big"))
+PY
 }
 
 chip_card_out() {
@@ -65,7 +75,7 @@ chip_walk() {
   shot "$name-03-booked-on-chip-and-service"
   chip_card_out
   shot "$name-04-card-pulled-out"
-  # Expired two weeks ago: renewed for a year from its expiry day.
+  # Expired two weeks ago: renewed for a year from today, the fee booked once.
   chip_image 330002 "$(printf '%02X%02X%02X' $((10#$(date -d '-14 days' +%d))) $((10#$(date -d '-14 days' +%m))) \
     $((10#$(date -d '-14 days' +%y))))" "$DEMO_DIR/chip-expired.hex"
   chip_card_in "$DEMO_DIR/chip-expired.hex"
@@ -73,6 +83,10 @@ chip_walk() {
   xdotool key Return
   sleep 1.5
   shot "$name-06-renewed-card"
+  # A booking after the renewal starts from the balance less the fee: chip and service agree.
+  book_amount 1234
+  shot "$name-07-renewed-card-booked"
+  chip_balance "$DEMO_DIR/chip-dump.txt"
   chip_card_out
   stop_terminal
   "$script_dir/../devices/chip/tests/chip_rig.sh" stop "$rig"

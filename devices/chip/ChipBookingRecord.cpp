@@ -31,6 +31,16 @@ std::string chipBookingRecord(const ChipBookingValues &v)
     return record;
 }
 
+bool chipBookingFits(const ChipBookingValues &v)
+{
+    constexpr long long kBalanceLimit = 0xFFFFFF; // all FF reads as 0
+    constexpr long long kValueLimit = 0xFFFF;     // the same
+    constexpr long long kSixDigits = 999999;
+    const auto within = [](long long x, long long limit) { return x >= 0 && x <= limit; };
+    return within(v.cardNumber, kSixDigits) && within(v.oldBalance, kBalanceLimit - 1)
+        && within(v.newBalance, kBalanceLimit - 1) && within(v.value, kValueLimit - 1) && v.projectCode.size() <= 6;
+}
+
 std::string chipWriteCommand(std::string_view record)
 {
     // Built as text: the record is hexadecimal text already, its length in bytes plus the 00.

@@ -24,6 +24,10 @@ struct ChipBookingValues {
 // without membership.
 std::string chipBookingRecord(const ChipBookingValues &values);
 
+// The values fit the record's fields: card number and project of six digits, balances of three
+// bytes and the value of two, each below all FF (which reads as 0), nothing negative.
+bool chipBookingFits(const ChipBookingValues &values);
+
 // "FFD600" + "27" + length (record bytes + 1) + "00" + record.
 std::string chipWriteCommand(std::string_view record);
 

@@ -12,12 +12,12 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace devices {
 namespace {
 
 constexpr char16_t kReaderMake[] = u"OMNIKEY CARDMAN";
-constexpr long long kLegacyNumberLimit = 5000;
-constexpr std::uint8_t kMarkerLegacy = 0xDD;
 
 QString text(const char16_t *t)
 {
@@ -91,14 +91,29 @@ void ChipCardReader::start()
         if (readers.at(i).contains(text(kReaderMake), Qt::CaseInsensitive))
             firstOfMake = i;
     if (firstOfMake < 0) {
+        // A reader lost after start-up is looked for until it is back, each time on a fresh
+        // connection (one made while the PC/SC service was away never sees it again).
+        if (m_readerLost) {
+            release();
+            m_TimerPCSC->start();
+            return;
+        }
         if (s.cardreadertype == 2)
             m_host.setStatus(chiptexts::kNoReader.pick(s.language), true);
         m_host.hideReaderButton();
         return;
     }
     const int index = s.readerNumber >= 0 && s.readerNumber < readers.size() ? s.readerNumber : firstOfMake;
-    if (!m_connection->chooseReader(index) || !m_connection->startWatching())
+    if (!m_connection->chooseReader(index) || !m_connection->startWatching()) {
         protocol::Trace("PCSC: reader " + std::to_string(index) + " could not be watched");
+        if (m_readerLost) {
+            release();
+            m_TimerPCSC->start();
+        }
+        return;
+    }
+    if (std::exchange(m_readerLost, false))
+        m_host.setStatus(chiptexts::kReaderBack.pick(s.language), false);
 }
 
 void ChipCardReader::release()
@@ -151,19 +166,21 @@ void ChipCardReader::handleCard()
     const ChipReaderSettings s = m_host.chipSettings();
     const ChipProjectRule &rule = chipProjectRule(s.projectCode);
     const bool balanceOnChip = s.balanceOnChip || rule.balanceOnChip;
+    m_chipBalance = 0;
     if (!m_connection || !m_connection->connectCard())
         return;
     const std::optional<std::string> read = transmit(kReadMemory);
     const std::optional<ChipMemory> memory = read ? parseChipMemory(*read) : std::nullopt;
     if (!memory)
         return;
+    const ChipCard chipCard = chipCardOf(*memory, s.projectCode);
 
-    if (rule.foreignCardNumbers && memory->projectCode != s.projectCode) {
-        if (!memory->foreignCardNumber || *memory->foreignCardNumber == 0) {
+    if (chipCard.foreign) {
+        if (chipCard.number == 0) {
             m_host.setStatus(chiptexts::kCardInvalid.pick(s.language), true);
             return;
         }
-        m_host.lookupCard(s.projectCode, padded(*memory->foreignCardNumber));
+        m_host.lookupCard(s.projectCode, padded(chipCard.number));
         return;
     }
 
@@ -178,18 +195,13 @@ void ChipCardReader::handleCard()
         m_membershipExpired = membership.expired;
     }
 
-    m_chipBalance = 0;
-    if (rule.legacyLayout) {
-        const bool blockWritten = memory->marker == kMarkerSubtract || memory->marker == kMarkerAdd
-            || memory->marker == kMarkerLegacy;
-        if (!blockWritten && memory->legacyCardNumber > 0 && memory->legacyCardNumber < kLegacyNumberLimit) {
-            m_chipBalance = memory->legacyBalance;
-            m_host.lookupCard(s.projectCode, padded(memory->legacyCardNumber));
-            return;
-        }
-    } else if (balanceOnChip) {
-        m_chipBalance = memory->balanceAfter;
+    if (chipCard.legacy) {
+        m_chipBalance = chipCard.balance;
+        m_host.lookupCard(s.projectCode, padded(chipCard.number));
+        return;
     }
+    if (!rule.legacyLayout && balanceOnChip)
+        m_chipBalance = memory->balanceAfter;
 
     long long cardNumber = memory->cardNumber;
     const std::string cardProject = memory->projectCode.empty() ? std::string("000000") : memory->projectCode;
@@ -198,10 +210,7 @@ void ChipCardReader::handleCard()
             m_host.setStatus(text(chiptexts::kNotValidHere), true);
             return;
         }
-        if (rule.remapBy > 0 && cardNumber >= rule.remapFrom && cardNumber <= rule.remapTo)
-            cardNumber -= rule.remapBy;
-        if (memory->projectNumber == 0)
-            cardNumber = 0;
+        cardNumber = chipCard.number;
         if (balanceOnChip) {
             if (memory->consistent)
                 m_chipBalance = memory->balanceAfter;
@@ -211,7 +220,10 @@ void ChipCardReader::handleCard()
     }
 
     const bool renewalDue = membership.expired && m_chipBalance >= s.membershipFee;
-    if (s.membershipFee > 0 && (membership.newCard || renewalDue)) {
+    // Only a card of this project gets this project's security code (a wrong code costs one of
+    // the card's three tries) and its fee; the lookup refuses any other card.
+    const bool ownCard = cardNumber > 0 && memory->projectCode == s.projectCode;
+    if (s.membershipFee > 0 && ownCard && (membership.newCard || renewalDue)) {
         if (!renew(*memory, cardNumber, cardProject, membership, membership.newCard))
             return;
     }
@@ -220,62 +232,80 @@ void ChipCardReader::handleCard()
         m_host.lookupCard(cardProject, padded(cardNumber));
 }
 
+bool ChipCardReader::written(const std::string &command)
+{
+    const std::optional<std::string> answer = transmit(command);
+    return answer && succeeded(*answer);
+}
+
+// The fee goes onto the chip before the new date, and the service books it last. Whatever step
+// fails, the chip is set back to the card as it was; a chip that cannot be set back is kept on
+// record as one that may differ from the service. So an interrupted renewal leaves the old card
+// or the renewed card with its fee, never a renewal without one.
 bool ChipCardReader::renew(const ChipMemory &memory, long long cardNumber, const std::string &cardProject,
                            const Membership &membership, bool newCard)
 {
     const ChipReaderSettings s = m_host.chipSettings();
+    if (!newCard && !renewalFits(memory.cardNumber, m_chipBalance, s.membershipFee, cardProject)) {
+        refuse(chiptexts::kWriteError.pick(s.language));
+        return false;
+    }
     const std::optional<std::string> answer = transmit(presentCodeCommand(m_securityCode(s.projectCode)));
     if (!answer || !codeAccepted(*answer)) {
         refuse(transactions::bookingtexts::kCardUnreadable.pick(s.language));
         return false;
     }
-    const std::chrono::year_month_day until = newCard ? activationDate(m_host.today()) : membership.renewalDate;
-    const std::optional<std::string> written = transmit(writeExpiryCommand(until));
-    if (!written || !succeeded(*written)) {
-        m_host.setStatus(chiptexts::kWriteError.pick(s.language), true);
-        return false;
-    }
     const QString number = chipNumberText(memory.cardNumber);
     if (newCard) {
+        if (!written(writeExpiryCommand(activationDate(m_host.today())))) {
+            m_host.setStatus(chiptexts::kWriteError.pick(s.language), true);
+            return false;
+        }
         m_host.information(text(chiptexts::kCardWord) + number + text(chiptexts::kActivated));
         return true;
     }
 
-    const std::optional<std::string> block =
-        transmit(renewalBlockCommand(memory.cardNumber, m_chipBalance, s.membershipFee, cardProject));
-    if (!block || !succeeded(*block)) {
-        m_host.setStatus(chiptexts::kWriteError.pick(s.language), true);
+    const std::chrono::year_month_day until = membership.renewalDate;
+    if (!written(renewalBlockCommand(memory.cardNumber, m_chipBalance, s.membershipFee, cardProject))
+        || !written(writeExpiryCommand(until))) {
+        const bool restored = setBack(memory);
+        refuse(chiptexts::kWriteError.pick(s.language)
+               + (restored ? QString() : u' ' + transactions::bookingtexts::kChipNotSetBack.pick(s.language)));
+        if (!restored)
+            m_host.chipMayDiffer(cardProject, cardNumber);
         return false;
     }
-    const ChipBytes previousBlock(memory.bytes.begin() + long(chipaddress::kBlockStart), memory.bytes.end());
     const FeeBooking booked =
         m_host.bookRenewalFee({s.projectCode, cardNumber, m_chipBalance, s.membershipFee});
     if (booked == FeeBooking::NotBooked) {
-        setBack(previousBlock, memory);
+        const bool restored = setBack(memory);
+        refuse(chiptexts::kFeeNotBooked.pick(s.language) + u' '
+               + (restored ? chiptexts::kCardSetBack : transactions::bookingtexts::kChipNotSetBack).pick(s.language));
+        if (!restored)
+            m_host.chipMayDiffer(cardProject, cardNumber);
         return false;
     }
+    // The chip holds the balance less the fee; the booking that follows starts from it.
+    m_chipBalance -= s.membershipFee;
     // An unknown outcome keeps the chip as written; the booking's own status says so.
-    if (booked == FeeBooking::Unknown)
+    if (booked == FeeBooking::Unknown) {
+        m_host.chipMayDiffer(cardProject, cardNumber);
         return true;
-    const long long after = m_chipBalance - s.membershipFee;
-    m_host.setTransactionHeader(text(chiptexts::kBalanceHeader) + QString::number(after)
+    }
+    m_host.setTransactionHeader(text(chiptexts::kBalanceHeader) + QString::number(m_chipBalance)
                                 + text(chiptexts::kBalanceUnit));
     m_host.setStatus(text(chiptexts::kCardWord) + number + text(chiptexts::kRenewedUntil) + dateText(until), false);
     m_host.information(text(chiptexts::kContributionRenewed) + dateText(until));
     return true;
 }
 
-// The fee was not booked: the chip's balance block and expiry date go back to what they were.
-void ChipCardReader::setBack(const ChipBytes &previousBlock, const ChipMemory &memory)
+// The chip's balance block and expiry date go back to what they were; false when the chip did
+// not take them (pulled out).
+bool ChipCardReader::setBack(const ChipMemory &memory)
 {
-    const int language = m_host.chipSettings().language;
-    const std::optional<std::string> block = transmit(writeCommand(chipaddress::kBlockStart, previousBlock));
-    const ChipBytes expiry(memory.bytes.begin() + long(chipaddress::kExpiry),
-                           memory.bytes.begin() + long(chipaddress::kExpiry + 3));
-    const std::optional<std::string> date = transmit(writeCommand(chipaddress::kExpiry, expiry));
-    const bool restored = block && succeeded(*block) && date && succeeded(*date);
-    refuse(chiptexts::kFeeNotBooked.pick(language) + u' '
-           + (restored ? chiptexts::kCardSetBack : transactions::bookingtexts::kChipNotSetBack).pick(language));
+    const ChipBytes previous(memory.bytes.begin() + long(chipaddress::kBlockStart),
+                             memory.bytes.begin() + long(chipaddress::kReadLength));
+    return written(writeCommand(chipaddress::kBlockStart, previous));
 }
 
 void ChipCardReader::cardRemoved()
@@ -317,8 +347,13 @@ void ChipCardReader::error(long code)
         failed->stop();
         failed->deleteLater();
     }
-    if (code == kNoReadersAvailable)
-        m_TimerPCSC->start();
+    // Whatever card was in the reader is gone with it: the next insertion is handled.
+    m_chipPresent = false;
+    // The watch has ended, whatever the code (unplugged, the PC/SC service restarted, no
+    // readers): the reader is looked for again until it is back.
+    if (!std::exchange(m_readerLost, true))
+        m_host.setStatus(chiptexts::kReaderLost.pick(m_host.chipSettings().language), true);
+    m_TimerPCSC->start();
 }
 
 } // namespace devices

@@ -66,6 +66,9 @@ public:
     virtual bool cardConversionOpen() const = 0;
     // The main bar's reader button.
     virtual void hideReaderButton() = 0;
+    // The chip of this card may hold another balance than the service: kept on record and shown
+    // at the card's next insertion or lookup until the staff confirm they checked it.
+    virtual void chipMayDiffer(const std::string &projectCode, long long cardNumber) = 0;
 };
 
 // The chip card reader of the main window: starting it, the card-inserted sequence with
@@ -115,7 +118,8 @@ private:
     void handleCard();
     bool renew(const ChipMemory &memory, long long cardNumber, const std::string &cardProject,
                const Membership &membership, bool newCard);
-    void setBack(const ChipBytes &previousBlock, const ChipMemory &memory);
+    bool written(const std::string &command);
+    bool setBack(const ChipMemory &memory);
     void refuse(const QString &text);
 
     ChipReaderHost &m_host;
@@ -125,6 +129,7 @@ private:
     QTimer *m_TimerPCSC = nullptr;
     bool m_chipPresent = false;
     bool m_membershipExpired = false;
+    bool m_readerLost = false; // looked for again until it is back
     long long m_chipBalance = 0;
 };
 

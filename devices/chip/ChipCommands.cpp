@@ -69,13 +69,26 @@ bool codeAccepted(std::string_view response)
     return r == "9";
 }
 
+namespace {
+
+// A card with a fee carries no tail, so the record ends with the amount.
+ChipBookingValues renewalValues(long long cardNumber, long long chipBalance, long long fee,
+                                const std::string &projectCode)
+{
+    return {false, cardNumber, chipBalance, chipBalance - fee, projectCode, fee, false, int(fee > 0 ? fee : 1)};
+}
+
+} // namespace
+
 std::string renewalBlockCommand(long long cardNumber, long long chipBalance, long long fee,
                                 const std::string &projectCode)
 {
-    // A card with a fee carries no tail, so the record ends with the amount.
-    const ChipBookingValues values{false, cardNumber, chipBalance, chipBalance - fee,
-                                                 projectCode, fee, false, int(fee > 0 ? fee : 1)};
-    return chipWriteCommand(chipBookingRecord(values));
+    return chipWriteCommand(chipBookingRecord(renewalValues(cardNumber, chipBalance, fee, projectCode)));
+}
+
+bool renewalFits(long long cardNumber, long long chipBalance, long long fee, const std::string &projectCode)
+{
+    return chipBookingFits(renewalValues(cardNumber, chipBalance, fee, projectCode));
 }
 
 } // namespace devices

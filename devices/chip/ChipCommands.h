@@ -41,5 +41,7 @@ bool codeAccepted(std::string_view response);
 // before, the card's project, the fee as amount.
 std::string renewalBlockCommand(long long cardNumber, long long chipBalance, long long fee,
                                 const std::string &projectCode);
+// The renewal's values fit the chip's record.
+bool renewalFits(long long cardNumber, long long chipBalance, long long fee, const std::string &projectCode);
 
 } // namespace devices

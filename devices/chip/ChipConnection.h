@@ -50,5 +50,9 @@ std::optional<std::string> transmitHex(ChipConnection *connection, std::string_v
 
 // PC/SC's "no readers available" (the watch asks to start again a second later).
 inline constexpr long kNoReadersAvailable = 0x8010002EL;
+// The reader went away (unplugged) or the PC/SC service did (stopped, restarted).
+inline constexpr long kUnknownReader = 0x80100009L;
+inline constexpr long kReaderUnavailable = 0x80100017L;
+inline constexpr long kNoService = 0x8010001DL;
 
 } // namespace devices

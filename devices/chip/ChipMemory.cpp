@@ -150,8 +150,10 @@ Membership membershipOf(const std::optional<year_month_day> &expiry, year_month_
         m.newCard = true;
         return m;
     }
-    m.renewalDate = year_month_day{sys_days{*expiry} + days{365}};
     m.expired = sys_days{today} > sys_days{*expiry};
+    // One year on from the later of the old expiry and today: a card that lapsed long ago is
+    // renewed into the future, so that it is due (and charged) once.
+    m.renewalDate = activationDate(m.expired ? today : *expiry);
     return m;
 }
 

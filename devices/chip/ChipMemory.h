@@ -68,7 +68,8 @@ std::chrono::year_month_day chipDay(std::chrono::year_month_day day);
 struct Membership {
     bool newCard = false;   // no valid expiry date on the chip
     bool expired = false;   // today is after the expiry date
-    std::chrono::year_month_day renewalDate; // expiry + 365 days; today for a new card
+    // One year on from the later of the expiry and today; today for a new card.
+    std::chrono::year_month_day renewalDate;
 };
 Membership membershipOf(const std::optional<std::chrono::year_month_day> &expiry, std::chrono::year_month_day today);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChipMemory.h"
+
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,16 @@ struct ChipProjectRule {
 };
 
 const ChipProjectRule &chipProjectRule(std::string_view projectCode);
+
+// The card a chip holds as a terminal of `terminalProject` reads it: its number (0: unknown) and
+// the balance the chip carries for it.
+struct ChipCard {
+    long long number = 0;
+    long long balance = 0;
+    bool foreign = false; // another project's card, read by its number for this project (balance 0)
+    bool legacy = false;  // an older card: number in bytes 33-35, balance in bytes 40-43
+};
+ChipCard chipCardOf(const ChipMemory &memory, std::string_view terminalProject);
 
 // The project codes this table names (for the project index).
 std::vector<std::string_view> chipProjectRuleCodes();

@@ -35,6 +35,12 @@ inline constexpr char16_t kConvertNumberLabel[] = u"Pasnummer chipkaart";
 inline constexpr LanguageTexts kFeeNotBooked{{u"Contributie niet geboekt.", u"Fee not booked."}};
 inline constexpr LanguageTexts kCardSetBack{{u"De pas is teruggezet.", u"The card has been set back."}};
 
+// The reader went away after start-up (unplugged, PC/SC service restarted): the terminal keeps
+// looking for it.
+inline constexpr LanguageTexts kReaderLost{
+    {u"Verbinding met paslezer verbroken. Opnieuw verbinden...", u"Card reader connection lost. Reconnecting..."}};
+inline constexpr LanguageTexts kReaderBack{{u"Paslezer weer verbonden", u"Card reader connected again"}};
+
 // The reader test dialog.
 inline constexpr char16_t kReaderCaption[] = u"Omnikey test";
 inline constexpr char16_t kReaderButtonHint[] = u"Terminal instellingen...";

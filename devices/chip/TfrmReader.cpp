@@ -47,8 +47,13 @@ TfrmReader::TfrmReader(ChipCardReader &reader, int language, QWidget *parent)
 
 TfrmReader::~TfrmReader()
 {
-    if (m_connection)
-        m_connection->stop();
+    if (!m_connection)
+        return;
+    // Closed without connecting: the terminal's own reader starts again, so that the chip card
+    // is not left without a connection.
+    m_connection->stop();
+    m_connection.reset();
+    m_reader.start();
 }
 
 void TfrmReader::showEvent(QShowEvent *event)

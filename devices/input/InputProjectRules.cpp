@@ -17,7 +17,7 @@ constexpr std::array kRules = {
     InputProjectRule{.project = "130131", .tenCharactersAreCardNumber = true},
     InputProjectRule{.project = "140110", .ignoresElevenToThirteen = true},
     InputProjectRule{.project = "120629", .zpwCodes = true},
-    InputProjectRule{.project = "131016", .barcodeIsCardNumber = true},
+    InputProjectRule{.project = "131016", .barcodeIsCardNumber = true, .depositCardCodes = true},
 };
 
 bool applies(const InputProjectRule &row, std::string_view projectCode, int organisation, int terminalNumber)
@@ -44,6 +44,7 @@ InputProjectRule inputProjectRule(std::string_view projectCode, int organisation
         merged.ignoresElevenToThirteen |= row.ignoresElevenToThirteen;
         merged.zpwCodes |= row.zpwCodes;
         merged.barcodeIsCardNumber |= row.barcodeIsCardNumber;
+        merged.depositCardCodes |= row.depositCardCodes;
     }
     return merged;
 }

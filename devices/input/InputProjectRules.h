@@ -29,6 +29,9 @@ struct InputProjectRule {
     bool zpwCodes = false;
     // 131016: its card barcode is looked up as the card number (the deposit machine's code).
     bool barcodeIsCardNumber = false;
+    // 131016 (the deposit partner): a deposit card code of 16 or 20 characters is looked up as
+    // the card number, as when it is typed by hand.
+    bool depositCardCodes = false;
 };
 
 // The general rule merged with every row that applies to the project, organisation and terminal.

@@ -59,7 +59,13 @@ KeyboardHookDevice::StartResult KeyInput::startHook()
     // The hook stops before this object goes (destructor), and calls still queued then are
     // dropped with it.
     return m_hook->start([this](int keyCode) {
-        QMetaObject::invokeMethod(this, [this, keyCode] { KeyDownWithTimer(keyCode); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, keyCode] {
+                if (!m_ownFieldEdited || !m_ownFieldEdited())
+                    KeyDownWithTimer(keyCode);
+            },
+            Qt::QueuedConnection);
     });
 }
 

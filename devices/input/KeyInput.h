@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ public:
     void setHookDevice(std::shared_ptr<KeyboardHookDevice> device);
     KeyboardHookDevice::StartResult startHook();
     void stopHook();
+    // True while the staff type into one of the terminal's own fields: the hook's keys then are
+    // that typing, never a card.
+    void setOwnFieldEdited(std::function<bool()> edited) { m_ownFieldEdited = std::move(edited); }
     // After a booking: stop and start again when it runs.
     void restartHook();
     bool hookRunning() const;
@@ -48,6 +52,7 @@ private:
     QTimer *m_timer = nullptr;
     std::optional<KeyCollector> m_collector;
     std::shared_ptr<KeyboardHookDevice> m_hook;
+    std::function<bool()> m_ownFieldEdited;
 };
 
 } // namespace devices::input

@@ -7,6 +7,9 @@
 #include <ReplyList.h>
 #include <Stamps.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace devices::input {
 namespace {
 
@@ -17,6 +20,7 @@ constexpr terminal::LanguageTexts kProjectInvalid{
 
 constexpr int kCardNumberDigits = 6;
 constexpr int kZpwLength = 15;
+constexpr int kDepositCodeLengths[] = {16, 20};
 
 ScanAction lookup(const std::string &project, std::string cardNumber, std::string cardCode)
 {
@@ -86,6 +90,8 @@ ScanAction dispatchScan(const QString &code, const ScanContext &context, const t
     const std::string bytes = wire(code);
     if (rule.zpwCodes && length == kZpwLength && code.mid(6, 3).compare(QLatin1String("zpw"), Qt::CaseInsensitive) == 0)
         return lookup(project, wire(code.mid(9, 5)), std::string(protocol::kNoCardCode));
+    if (rule.depositCardCodes && std::ranges::find(kDepositCodeLengths, length) != std::end(kDepositCodeLengths))
+        return lookup(project, bytes, std::string(protocol::kNoCardCode));
     if (barcodes.check(bytes, project))
         return cardBarcode(bytes, rule, context, barcodes);
     if (vouchers.isVoucher(code))

@@ -40,7 +40,10 @@ public:
     pid_t launch() override
     {
         ++launches;
-        alive = true;
+        // A reader that cannot take its name (an old one still holds it) ends at once, silent.
+        alive = !endsAtOnce;
+        if (endsAtOnce)
+            return reportedPid;
         if (!reader) // a reader still running keeps its name; a second one could not listen
             reader = std::make_unique<FakeReader>(m_name);
         return reportedPid;
@@ -61,6 +64,7 @@ public:
 
     pid_t reportedPid = getpid();
     bool alive = true;
+    bool endsAtOnce = false;
     int launches = 0;
     QList<pid_t> ended;
     std::unique_ptr<FakeReader> reader;

@@ -239,9 +239,13 @@ class CameraReaderControlTest : public QObject
         messenger::testing::InProcessLauncher *launcher = new messenger::testing::InProcessLauncher(name);
         messenger::CameraReaderControl control{std::unique_ptr<messenger::ReaderLauncher>(launcher), nullptr, name};
         int everyReaderEnded = 0;
+        int launchesBeforeFirstEnd = -1;
         Rig()
         {
-            control.setEndEveryReader([this] { ++everyReaderEnded; });
+            control.setEndEveryReader([this] {
+                if (everyReaderEnded++ == 0)
+                    launchesBeforeFirstEnd = launcher->launches;
+            });
         }
     };
 
@@ -279,13 +283,58 @@ private slots:
         QVERIFY(rig.launcher->ended.isEmpty()); // a crashed reader's id is never signalled
     }
 
+    // A code left in view while its card is on screen is passed on once; once the reader shows
+    // again (the card has left the screen) the same code is a new scan.
+    void aCodeLeftInViewIsPassedOnOnce()
+    {
+        Rig rig;
+        QSignalSpy codes(&rig.control, &messenger::CameraReaderControl::codeReceived);
+        rig.control.begin();
+        QTRY_VERIFY(rig.launcher->reader && rig.launcher->reader->commands.contains(u"strtCam"_s));
+        for (int i = 0; i < 5; ++i)
+            rig.launcher->reader->messager.reply(u"2201000001"_s);
+        rig.launcher->reader->messager.reply(u"2201000006"_s);
+        QTRY_COMPARE(codes.size(), 2);
+        rig.launcher->reader->messager.reply(u"2201000006"_s);
+        rig.control.show();
+        rig.launcher->reader->messager.reply(u"2201000006"_s);
+        QTRY_COMPARE(codes.size(), 3);
+        QCOMPARE(codes.at(0).first().toString(), u"2201000001"_s);
+        QCOMPARE(codes.at(1).first().toString(), u"2201000006"_s);
+        QCOMPARE(codes.at(2).first().toString(), u"2201000006"_s);
+    }
+
+    // After a crash of the terminal its reader lives on under the reader's name: camera mode
+    // ends it before starting its own. Readers that still end at once, without a word, are not
+    // started in an endless loop: the status says so, and "Kill camera..." tries again.
+    void staleReaderIsEndedAndSilentEndsStopTheLoop()
+    {
+        Rig rig;
+        QSignalSpy keepsEnding(&rig.control, &messenger::CameraReaderControl::readerKeepsEnding);
+        rig.launcher->endsAtOnce = true;
+        rig.control.begin();
+        QCOMPARE(rig.launchesBeforeFirstEnd, 0);
+        QTRY_COMPARE(keepsEnding.size(), 1);
+        QCOMPARE(rig.launcher->launches, messenger::CameraReaderControl::kSilentEndsBeforeGivingUp);
+        QVERIFY(rig.control.gaveUp());
+        rig.control.show(); // the screen going idle does not start the loop again
+        QTest::qWait(150);
+        QCOMPARE(rig.launcher->launches, messenger::CameraReaderControl::kSilentEndsBeforeGivingUp);
+
+        rig.launcher->endsAtOnce = false;
+        rig.control.killReaders();
+        rig.control.show();
+        QTRY_VERIFY(rig.launcher->reader && rig.launcher->reader->commands.contains(u"strtCam"_s));
+        QVERIFY(!rig.control.gaveUp());
+    }
+
     void killedReadersStartAgainAtTheNextShowOnly()
     {
         Rig rig;
         rig.control.begin();
         QTRY_VERIFY(rig.launcher->reader && !rig.launcher->reader->commands.isEmpty());
         rig.control.killReaders();
-        QCOMPARE(rig.everyReaderEnded, 1);
+        QCOMPARE(rig.everyReaderEnded, 2); // at the start of camera mode, and now
         QCOMPARE(rig.launcher->ended.size(), 1);
         QTest::qWait(150); // the watch does not bring it back
         QCOMPARE(rig.launcher->launches, 1);

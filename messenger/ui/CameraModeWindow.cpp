@@ -24,6 +24,11 @@ CameraReaderControl *createControl(QObject *owner, const CameraModeOptions &opti
                          if (show)
                              show(CameraReaderControl::notStartedStatus(language));
                      });
+    QObject::connect(control, &CameraReaderControl::readerKeepsEnding, control,
+                     [language = options.language, show = options.showNotStarted] {
+                         if (show)
+                             show(CameraReaderControl::keepsEndingStatus(language));
+                     });
     return control;
 }
 

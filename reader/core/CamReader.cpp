@@ -10,7 +10,7 @@ namespace reader {
 
 CamReader::CamReader(devices::camera::FrameSource &source, CamScannerSettings &settings, FrameLoop &loop,
                      Reply reply, QObject *parent)
-    : QObject(parent), m_source(source), m_settings(settings), m_reply(std::move(reply)),
+    : QObject(parent), m_source(source), m_settings(settings), m_loop(loop), m_reply(std::move(reply)),
       m_devices(source.deviceNames())
 {
     connect(&source, &devices::camera::FrameSource::frameArrived, &loop, &FrameLoop::takeFrame);
@@ -79,9 +79,12 @@ void CamReader::receive(const QString &text)
         StopCam();
         break;
     case ReaderAction::HideWindow:
+        // Hidden while the terminal shows a card: nothing is read until it is shown again.
+        m_loop.setDecoding(false);
         emit hideRequested();
         break;
     case ReaderAction::ShowWindow:
+        m_loop.setDecoding(true);
         emit showRequested();
         break;
     case ReaderAction::StopCameraAndEnd:

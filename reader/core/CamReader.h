@@ -62,6 +62,7 @@ signals:
 private:
     devices::camera::FrameSource &m_source;
     CamScannerSettings &m_settings;
+    FrameLoop &m_loop;
     Reply m_reply;
     QStringList m_devices;
     int m_selected = 0;

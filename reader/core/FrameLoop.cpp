@@ -35,7 +35,7 @@ void FrameLoop::takeFrame(const QImage &frame)
     if (paused() || frame.isNull())
         return;
     emit frameShown(frame);
-    if (m_scanInProgress)
+    if (m_scanInProgress || !m_decoding)
         return;
     m_scanInProgress = true;
     // The worker gets its own copies of the decoder and the frame.
@@ -51,7 +51,7 @@ void FrameLoop::takeFrame(const QImage &frame)
 void FrameLoop::decoded()
 {
     const std::optional<ScanResult> result = m_watcher.future().result();
-    if (result && !result->text.isEmpty()) {
+    if (result && !result->text.isEmpty() && m_decoding) {
         framework::sounds::beep(kBeepFrequency, kBeepMs);
         emit codeRead(result->text);
         m_pauseEnd = m_clock() + kPauseMs;

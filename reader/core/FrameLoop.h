@@ -42,6 +42,11 @@ public:
     // A frame of the camera.
     void takeFrame(const QImage &frame);
 
+    // Off while the reader's window is hidden: a card left in view is not read again and again
+    // behind the terminal's back. A decode in flight when it goes off is dropped.
+    void setDecoding(bool on) { m_decoding = on; }
+    bool decoding() const { return m_decoding; }
+
     bool paused() const { return m_clock() < m_pauseEnd; }
     bool scanInProgress() const { return m_scanInProgress; }
 
@@ -57,6 +62,7 @@ private:
     QThreadPool *m_pool;
     qint64 m_pauseEnd;
     bool m_scanInProgress = false;
+    bool m_decoding = true;
     QFutureWatcher<std::optional<ScanResult>> m_watcher;
 };
 

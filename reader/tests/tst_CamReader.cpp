@@ -81,6 +81,7 @@ private slots:
     void withoutCameraOnlyTheMessage();
     void clickAndPickInTheWindow();
     void readCodeGoesToTheTerminal();
+    void hiddenReaderReadsNothing();
     void settingsThatCannotBeWrittenChangeNothing();
 };
 
@@ -199,6 +200,28 @@ void tst_CamReader::readCodeGoesToTheTerminal()
     // Before any message the terminal is unknown: the text goes nowhere.
     rig.terminalKnown = false;
     QVERIFY(!rig.reader->SendData(QStringLiteral("6001234567")));
+}
+
+// While the terminal shows a card the reader is hidden: a code left in view is not read (and
+// sent) again; shown again, it reads.
+void tst_CamReader::hiddenReaderReadsNothing()
+{
+    Rig rig(1);
+    rig.reader->StartCam();
+    rig.now = FrameLoop::kPauseMs;
+    QImage frame(8, 8, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    rig.reader->receive(QStringLiteral("hideCam"));
+    rig.log.clear();
+    for (int i = 0; i < 5; ++i) {
+        rig.now += 2 * FrameLoop::kPauseMs;
+        rig.source->deliver(frame);
+        QTRY_VERIFY(!rig.loop->scanInProgress());
+    }
+    QVERIFY(rig.log.isEmpty());
+    rig.reader->receive(QStringLiteral("showCam"));
+    rig.source->deliver(frame);
+    QTRY_VERIFY(rig.log.contains(QStringLiteral("reply 6001234567")));
 }
 
 void tst_CamReader::settingsThatCannotBeWrittenChangeNothing()

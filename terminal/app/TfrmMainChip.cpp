@@ -7,6 +7,9 @@
 #include <ChipCardReader.h>
 #include <ChipProjectRules.h>
 #include <ChipReaderTexts.h>
+#include <CardProjectRules.h>
+#include <CardTypes.h>
+#include <JournalNotices.h>
 #include <PcscLiteConnection.h>
 #include <TfrmReader.h>
 #include <ReplyList.h>
@@ -85,7 +88,8 @@ public:
         if (keepWarning)
             m_w.setStatus(warning, TfrmMain::StatusColour::Red);
     }
-    // On chip-balance terminals the form books from the balance on the chip.
+    // On chip-balance terminals the form books from the balance on the chip, and a chip whose
+    // balance is not the service's is put on record and asked about.
     void lookupCard(const std::string &projectCode, const std::string &cardNumber) override
     {
         if (!m_w.m_flow)
@@ -95,9 +99,21 @@ public:
         const devices::ChipCardReader *reader = m_w.m_chipReader.get();
         const bool balanceOnChip =
             m_w.m_settings.club2control || devices::chipProjectRule(m_w.m_settings.ProjectCode).balanceOnChip;
-        if (balanceOnChip && reader && reader->chipPresent() && m_w.m_transact
-            && m_w.m_transact->card().cardNumber == protocol::toIntDefault(cardNumber, -1))
-            m_w.m_transact->setChipBalance(reader->chipBalance());
+        const long long number = protocol::toIntDefault(cardNumber, -1);
+        if (!balanceOnChip || !reader || !reader->chipPresent() || !m_w.m_transact
+            || m_w.m_transact->card().cardNumber != number)
+            return;
+        m_w.m_transact->setChipBalance(reader->chipBalance());
+        const terminal::CardRecord &card = m_w.m_flow->card();
+        const bool serviceBalanceOnly = terminal::cardProjectRule(m_w.m_settings.ProjectCode).balanceNotFromChip;
+        if (m_w.m_journal && card.CardNumber == number && card.CardType != protocol::kMasterCard
+            && !serviceBalanceOnly)
+            m_w.m_journal->compareChip(number, reader->chipBalance(), card.Balance);
+    }
+    void chipMayDiffer(const std::string &projectCode, long long cardNumber) override
+    {
+        if (m_w.m_journal)
+            m_w.m_journal->journal()->chipMayDiffer(projectCode, cardNumber, m_w.m_env.clock->localNow());
     }
     devices::FeeBooking bookRenewalFee(const devices::RenewalFee &fee) override
     {

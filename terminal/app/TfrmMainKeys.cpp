@@ -6,12 +6,14 @@
 #include <KeyInput.h>
 #include <ProjectDeviations.h>
 #include <ScanDispatch.h>
+#include <TextFieldFocus.h>
 #include <TfrmScanner.h>
 #include <Trace.h>
 
 #include <calls/ServiceCallWait.h>
 #include <dialogs/TPDialog.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -36,6 +38,13 @@ void TfrmMain::buildKeyInput()
     m_keyInput = new devices::input::KeyInput(this);
     if (m_env.keyboardHook)
         m_keyInput->setHookDevice(m_env.keyboardHook);
+    // The staff's own typing into a field of this terminal (a mobile number in the customer
+    // form) is never a card; the hidden card field is no such field.
+    m_keyInput->setOwnFieldEdited([this] {
+        const QWidget *focus = QApplication::focusWidget();
+        return focus && focus != m_edtDummy && devices::input::editsText(focus)
+            && devices::input::belongsTo(focus, this);
+    });
     m_vouchers = std::make_shared<devices::input::VoucherHandling>();
     connect(m_keyInput, &devices::input::KeyInput::codeCollected, this, &TfrmMain::carryOutCode);
     connect(this, &TfrmMain::programEnding, this, [this] { m_keyInput->stopHook(); });

@@ -2,6 +2,7 @@
 
 #include "BookingConversions.h"
 #include "BookingMessages.h"
+#include "ChipBookingWrite.h"
 #include "ConfirmAmount.h"
 #include "ProjectDeviations.h"
 #include "VisitResult.h"
@@ -30,6 +31,7 @@ constexpr long long kPlainResultCards = 99999; // linked-card project: results a
 constexpr int kBookedBeepHz = 3000;
 constexpr int kBookedBeepMs = 5;
 constexpr int kAutomaticChipBooking = -1; // the chip card state of a booking the chip already carries
+constexpr int kChipCardFromChip = 1;      // the card was read from the inserted chip
 
 protocol::Timestamp timestampOf(const QDateTime &moment)
 {
@@ -95,32 +97,16 @@ bool chipAcceptsCode(const BookingPorts &ports, const terminal::TerminalSettings
     return devices::codeAccepted(transmitted(*ports.chip, securityCodeCommand(ports, s)));
 }
 
-// The chip's balance block as it was before the booking's write, to be written back when the
-// service does not book. Nothing when it cannot be read.
-std::optional<std::string> chipBlockBefore(ChipReader &chip, std::size_t length)
-{
-    const std::string response = transmitted(chip, devices::readCommand(devices::chipaddress::kBlockStart, length));
-    const std::size_t dataDigits = 2 * length;
-    if (response.size() != dataDigits + devices::kStatusSuccess.size() || !devices::succeeded(response))
-        return std::nullopt;
-    return response.substr(0, dataDigits);
-}
-
-// Writes the block back; false when the chip did not take it (pulled out, refused).
-bool chipBlockWrittenBack(ChipReader &chip, const std::string &block)
-{
-    const std::optional<devices::ChipBytes> bytes = devices::bytesFromHex(block);
-    return bytes && devices::succeeded(
-        transmitted(chip, devices::writeCommand(devices::chipaddress::kBlockStart, *bytes)));
-}
-
 // The service did not book: the chip goes back to its previous block; when it cannot, the status
-// line says that card and service now differ. False then.
-bool setChipBack(BookingScreen &screen, ChipReader &chip, const std::optional<std::string> &block, int language)
+// line says that card and service now differ, and the journal keeps the card on record. False then.
+bool setChipBack(BookingScreen &screen, const BookingPorts &ports, const std::optional<std::string> &block,
+                 const BookingFields &fields, const QDateTime &now, int language)
 {
-    if (!block || chipBlockWrittenBack(chip, *block))
+    if (!block || putChipBack(*ports.chip, *block))
         return true;
     protocol::Trace("Chip balance block not written back");
+    if (ports.journal)
+        ports.journal->chipMayDiffer(fields.projectCode, fields.cardNumber, now);
     const QString shown = screen.mainStatus();
     const QString notice = bookingtexts::kChipNotSetBack.pick(language);
     screen.setMainStatus(shown.isEmpty() ? notice : shown + u' ' + notice, true);
@@ -435,30 +421,27 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     writeDevelopmentTrace(ports.developmentTraceFile, stamped);
 
     // The chip is written before the request leaves; its previous block is kept to be written
-    // back when the service does not book.
+    // back when the service does not book. A card read from the chip is never booked without it.
     std::optional<std::string> chipBefore;
+    if (chipWriteApplies(s, d, card) && !ports.chip->connect() && card.chipCardState == kChipCardFromChip) {
+        refuse(screen, bookingtexts::kChipReaderGone.pick(language));
+        return ended(End::Stopped, value, sponsorShare);
+    }
     if (chipWriteApplies(s, d, card) && ports.chip->connect()) {
-        const std::string response = transmitted(*ports.chip, securityCodeCommand(ports, s));
-        if (response != devices::kStatusSuccess) {
-            screen.setMainStatus(securityCodeRefusal(QString::fromStdString(response), language), true);
-            screen.setPanelStatus(screen.mainStatus());
-            return ended(End::Stopped, value, sponsorShare);
-        }
         long long chipValue = value;
         if (d.pelicanBonus && r.add)
             chipValue += r.bonusA != 0 ? 1 : (r.bonusB != 0 ? 5 : 0);
-        devices::ChipBookingValues record{r.add,          card.cardNumber,
-                                          card.balance,   card.balance + (r.add ? chipValue : -chipValue),
-                                          s.ProjectCode,  chipValue,
-                                          card.cardType == kGiftCard, s.CONTRIBUTION};
-        const std::string block = devices::chipBookingRecord(record);
-        chipBefore = chipBlockBefore(*ports.chip, block.size() / 2 + 1);
-        if (!chipBefore
-            || transmitted(*ports.chip, devices::chipWriteCommand(block)) != devices::kStatusSuccess) {
-            screen.setMainStatus(chipWriteError(language), true);
+        const devices::ChipBookingValues record{r.add,          card.cardNumber,
+                                                card.balance,   card.balance + (r.add ? chipValue : -chipValue),
+                                                s.ProjectCode,  chipValue,
+                                                card.cardType == kGiftCard, s.CONTRIBUTION};
+        const ChipWrite write = writeChipBooking(*ports.chip, securityCodeCommand(ports, s), record, s.ProjectCode);
+        if (write.end != ChipWrite::End::Written) {
+            screen.setMainStatus(chipWriteRefusal(write, language), true);
             screen.setPanelStatus(screen.mainStatus());
             return ended(End::Stopped, value, sponsorShare);
         }
+        chipBefore = write.previousBlock;
     }
     const bool chipWritten = chipBefore.has_value();
 
@@ -466,7 +449,7 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     // booking that stops before this point has deducted nothing.
     const bool deducted = d.depositDeduction && !r.add;
     if (deducted && !depositDeducted(ports, screen, fields, now, language)) {
-        setChipBack(screen, *ports.chip, chipBefore, language);
+        setChipBack(screen, ports, chipBefore, fields, now, language);
         screen.setBusy(false);
         screen.setCommit(CommitState::ShownEnabled);
         return ended(End::Gated, value);
@@ -490,7 +473,7 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     } catch (const protocol::ServiceError &error) {
         if (error.kind() == protocol::ServiceError::Kind::NotSent && !anythingSent) {
             BookingOutcome notBooked = notSent(screen, error, language, value);
-            notBooked.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
+            notBooked.chipMayDiffer = !setChipBack(screen, ports, chipBefore, fields, now, language);
             deductionNotice(false);
             return notBooked;
         }
@@ -507,7 +490,7 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
             screen.setMainStatus(twoTransactionsStatus(language), true);
             ports.dialogs->message(twoTransactionsMessage(card.cardNumber, language));
             playDialog();
-            outcome.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
+            outcome.chipMayDiffer = !setChipBack(screen, ports, chipBefore, fields, now, language);
             deductionNotice(false);
             outcome.end = End::Stopped;
             return outcome;
@@ -572,7 +555,7 @@ BookingOutcome Book(const BookingRequest &r, const terminal::TerminalSettings &s
     }
     // Refused: the service booked nothing, so the chip goes back.
     if (!reply.success) {
-        outcome.chipMayDiffer = !setChipBack(screen, *ports.chip, chipBefore, language);
+        outcome.chipMayDiffer = !setChipBack(screen, ports, chipBefore, fields, now, language);
         deductionNotice(false);
     }
 

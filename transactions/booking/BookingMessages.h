@@ -100,6 +100,24 @@ inline constexpr LanguageTexts kDepositDeductedUnknown{
 inline constexpr LanguageTexts kDepositNotDeducted{
     {u"Statiegeldpunten niet afgeschreven: ", u"Deposit points not deducted: "}};
 
+// Book's chip write refused before anything was written: the chip's record cannot hold the values
+// (an amount above 65535, a balance below 0 or above the record's three bytes), the card in the
+// reader is not the booked card (or no longer holds the booked balance), the reader is gone.
+inline constexpr LanguageTexts kChipValueDoesNotFit{
+    {u"Dit bedrag past niet op de chipkaart. Er is niets geboekt.",
+     u"This amount does not fit on the chip card. Nothing was booked."}};
+inline constexpr LanguageTexts kChipWrongCard{
+    {u"De chipkaart in de lezer is niet de geboekte pas of heeft een ander saldo. Er is niets geboekt.",
+     u"The chip card in the reader is not the booked card or holds another balance. Nothing was booked."}};
+inline constexpr LanguageTexts kChipReaderGone{
+    {u"De paslezer is niet verbonden: de boeking kan niet op de chipkaart. Er is niets geboekt.",
+     u"The card reader is not connected: the booking cannot go onto the chip card. Nothing was booked."}};
+
+// A reader's scan landed in the note field: taken out again, nothing committed.
+inline constexpr LanguageTexts kCardReadInNote{
+    {u"Er is een pas gescand in het referentieveld: de boeking is niet doorgevoerd.",
+     u"A card was scanned into the note field: the booking was not committed."}};
+
 // Service refusals shown in message dialogs (Dutch only).
 inline constexpr char16_t kTwoVisitsToday[] = u"Er zijn vandaag al 2 bezoeken geregistreerd ofwel was uw laatste "
                                                u"bezoek minder dan een half uur geleden.";

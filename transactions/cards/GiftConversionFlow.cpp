@@ -3,6 +3,7 @@
 #include <BookingMessages.h>
 #include <CardTypes.h>
 #include <ChipBookingRecord.h>
+#include <ChipBookingWrite.h>
 #include <ProjectDeviations.h>
 #include <ServiceClient.h>
 #include <Stamps.h>
@@ -13,6 +14,8 @@
 
 namespace transactions::cards {
 namespace {
+
+constexpr int kCardFromChip = 1; // the chip card state of a card read from the inserted chip
 
 void playDialog()
 {
@@ -37,20 +40,20 @@ void showRefusal(ConversionScreen &screen, const QString &text)
     screen.setPanelStatus(text);
 }
 
-// The chip must take the security code and the booking record before anything is sent.
-bool chipTakesConversion(const BookingRequest &r, const terminal::TerminalSettings &s, ConversionScreen &screen,
-                         const ConversionPorts &ports)
+// The chip must take the security code and the booking record before anything is sent; the
+// block it held is kept to be put back when the service does not convert. Nothing when the
+// chip refused; an empty block when there are no chip steps.
+std::optional<std::string> chipTakesConversion(const BookingRequest &r, const terminal::TerminalSettings &s,
+                                               ConversionScreen &screen, const ConversionPorts &ports)
 {
-    if (!ports.chip || !ports.chip->connect())
-        return true;
-    const std::string code = ports.chipSecurityCode ? ports.chipSecurityCode(s.ProjectCode) : std::string();
-    const std::string response = transmitted(*ports.chip, devices::presentCodeCommand(code));
-    if (response != devices::kStatusSuccess) {
-        // The card's own answers have a text; any other answer ends the conversion as it is.
-        if (const std::optional<QString> refusal = securityCodeRefusal(QString::fromStdString(response), r.language))
-            showRefusal(screen, *refusal);
-        return false;
+    if (!ports.chip || !ports.chip->connect()) {
+        // A card read from the chip is never converted without it (the reader is gone).
+        if (r.card.chipCardState != kCardFromChip)
+            return std::string();
+        showRefusal(screen, bookingtexts::kChipReaderGone.pick(r.language));
+        return std::nullopt;
     }
+    const std::string code = ports.chipSecurityCode ? ports.chipSecurityCode(s.ProjectCode) : std::string();
     long long value = r.enteredValue;
     if (!r.pointsInput && r.add)
         value = conversionChipValue(value, s.rewardunit, s.pointsperunit);
@@ -59,12 +62,23 @@ bool chipTakesConversion(const BookingRequest &r, const terminal::TerminalSettin
                                             card.balance + (r.add ? value : -value),
                                             s.ProjectCode, value,           card.cardType == protocol::kGiftCard,
                                             0};
-    if (transmitted(*ports.chip, devices::chipWriteCommand(devices::chipBookingRecord(record)))
-        != devices::kStatusSuccess) {
-        showRefusal(screen, chipWriteError(r.language));
-        return false;
+    const ChipWrite write = writeChipBooking(*ports.chip, devices::presentCodeCommand(code), record, s.ProjectCode);
+    if (write.end != ChipWrite::End::Written) {
+        // The card's own answers have a text; any other answer ends the conversion as it is.
+        if (const std::optional<QString> refusal = chipWriteRefusal(write, r.language))
+            showRefusal(screen, *refusal);
+        return std::nullopt;
     }
-    return true;
+    return write.previousBlock;
+}
+
+// The service did not convert: the chip goes back; when it cannot, the status says so.
+void putBack(ConversionScreen &screen, const ConversionPorts &ports, const std::string &block, int language)
+{
+    if (block.empty() || putChipBack(*ports.chip, block))
+        return;
+    protocol::Trace("Conversion: chip balance block not written back");
+    showRefusal(screen, bookingtexts::kChipNotSetBack.pick(language));
 }
 
 protocol::Timestamp timestampOf(const QDateTime &moment)
@@ -86,8 +100,13 @@ ConversionEnd convertGiftCard(const BookingRequest &r, const terminal::TerminalS
     const std::string request = std::string(kBookingPath)
         + protocol::bookingStampedBlock(*ports.scrambler, timestampOf(ports.clock->localNow()), block);
 
-    if (chipStepsApply(s, r.card) && !chipTakesConversion(r, s, screen, ports))
-        return ConversionEnd::ChipRefused;
+    std::string chipBefore;
+    if (chipStepsApply(s, r.card)) {
+        const std::optional<std::string> block = chipTakesConversion(r, s, screen, ports);
+        if (!block)
+            return ConversionEnd::ChipRefused;
+        chipBefore = *block;
+    }
 
     std::string reply;
     try {
@@ -100,6 +119,8 @@ ConversionEnd convertGiftCard(const BookingRequest &r, const terminal::TerminalS
                         + error.what());
         screen.resetAfterConversion();
         showRefusal(screen, (notSent ? bookingtexts::kNotSent : bookingtexts::kOutcomeUnknown).pick(r.language));
+        if (notSent)
+            putBack(screen, ports, chipBefore, r.language);
         playDialog();
         return notSent ? ConversionEnd::NotSent : ConversionEnd::OutcomeUnknown;
     }
@@ -109,6 +130,7 @@ ConversionEnd convertGiftCard(const BookingRequest &r, const terminal::TerminalS
     screen.resetAfterConversion();
     if (read.kind == ConversionReply::Kind::Error) {
         showRefusal(screen, QStringLiteral("Error ") + QString::fromStdString(read.errorText));
+        putBack(screen, ports, chipBefore, r.language);
         playDialog();
     }
     if (read.kind == ConversionReply::Kind::Success) {

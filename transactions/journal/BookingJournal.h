@@ -48,6 +48,12 @@ public:
     // Before the request is sent. Nothing when the journal could not write it: the booking goes on.
     virtual std::optional<long long> written(const JournalBooking &booking) = 0;
     virtual void settled(long long id, JournalOutcome outcome, int code) = 0;
+    // The card's chip may hold another balance than the service (written and not set back): kept
+    // on record until the staff confirm they checked the card.
+    virtual void chipMayDiffer(const std::string &projectCode, long long cardNumber, const QDateTime &time)
+    {
+        (void)projectCode, (void)cardNumber, (void)time;
+    }
 };
 
 // One request's entry: written when the record is made, settled once. An entry still open when

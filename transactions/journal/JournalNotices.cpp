@@ -27,11 +27,31 @@ void JournalNotices::ask(std::optional<long long> cardNumber)
 {
     const std::vector<JournalEntry> entries =
         cardNumber ? m_journal->unchecked(m_projectCode, *cardNumber) : m_journal->unchecked();
-    if (entries.empty())
+    if (!entries.empty()) {
+        if (m_dialogs.alert)
+            m_dialogs.alert();
+        askAboutUncheckedBookings(*m_journal, entries, m_language, m_formatAmount, m_dialogs.confirmed);
+    }
+    if (cardNumber)
+        askChip(*cardNumber, std::nullopt);
+}
+
+void JournalNotices::compareChip(long long cardNumber, long long chipBalance, long long serviceBalance)
+{
+    if (chipBalance == serviceBalance)
+        return;
+    m_journal->chipMayDiffer(m_projectCode, cardNumber, QDateTime::currentDateTime());
+    askChip(cardNumber, ChipBalances{chipBalance, serviceBalance});
+}
+
+void JournalNotices::askChip(long long cardNumber, const std::optional<ChipBalances> &balances)
+{
+    if (!m_journal->chipMayDifferOn(m_projectCode, cardNumber))
         return;
     if (m_dialogs.alert)
         m_dialogs.alert();
-    askAboutUncheckedBookings(*m_journal, entries, m_language, m_formatAmount, m_dialogs.confirmed);
+    if (m_dialogs.confirmed && m_dialogs.confirmed(chipMayDifferText(cardNumber, m_language, balances)))
+        m_journal->confirmChipChecked(m_projectCode, cardNumber);
 }
 
 } // namespace transactions

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BookingJournal.h"
+#include "UncheckedBookings.h"
 
 #include <AmountFormat.h>
 
@@ -34,10 +35,16 @@ public:
 
     // The journal the booking flow writes to.
     std::shared_ptr<BookingJournal> journal() const;
-    // Every unknown outcome (at the end of start-up), or those of one card (after its lookup).
+    // Every unknown outcome (at the end of start-up), or those of one card (after its lookup)
+    // together with the card's chip difference.
     void ask(std::optional<long long> cardNumber = std::nullopt);
+    // An inserted chip card's balance compared with the service's: a difference goes on record
+    // and is asked about at once (and at each lookup of the card until the staff confirm).
+    void compareChip(long long cardNumber, long long chipBalance, long long serviceBalance);
 
 private:
+    void askChip(long long cardNumber, const std::optional<ChipBalances> &balances);
+
     std::shared_ptr<SqliteBookingJournal> m_journal;
     int m_language;
     std::string m_projectCode;

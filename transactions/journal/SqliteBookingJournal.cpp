@@ -24,7 +24,14 @@ constexpr const char *kSchema = "CREATE TABLE IF NOT EXISTS bookings ("
                                 " checked INTEGER NOT NULL DEFAULT 0,"
                                 " chip INTEGER NOT NULL DEFAULT 0);"
                                 "CREATE INDEX IF NOT EXISTS bookings_open ON bookings (outcome, checked);"
-                                "CREATE INDEX IF NOT EXISTS bookings_written ON bookings (written);";
+                                "CREATE INDEX IF NOT EXISTS bookings_written ON bookings (written);"
+                                // Cards whose chip may differ from the service, until checked; never
+                                // pruned.
+                                "CREATE TABLE IF NOT EXISTS chip_differences ("
+                                " project TEXT NOT NULL,"
+                                " card INTEGER NOT NULL,"
+                                " noted TEXT NOT NULL,"
+                                " PRIMARY KEY (project, card));";
 
 // The outcomes as stored; the SQL below names them by number.
 static_assert(static_cast<int>(JournalOutcome::Pending) == 0 && static_cast<int>(JournalOutcome::Booked) == 1
@@ -150,6 +157,49 @@ void SqliteBookingJournal::confirmChecked(long long id)
         return;
     try {
         m_db->prepare("UPDATE bookings SET checked = 1 WHERE id = ?").bind(1, id).run();
+    } catch (const std::exception &error) {
+        failed("check not written", error);
+    }
+}
+
+void SqliteBookingJournal::chipMayDiffer(const std::string &projectCode, long long cardNumber, const QDateTime &time)
+{
+    if (!m_db)
+        return;
+    try {
+        m_db->prepare("INSERT OR REPLACE INTO chip_differences (project, card, noted) VALUES (?, ?, ?)")
+            .bind(1, projectCode)
+            .bind(2, cardNumber)
+            .bind(3, timeText(time).toStdString())
+            .run();
+    } catch (const std::exception &error) {
+        failed("chip difference not written", error);
+    }
+}
+
+bool SqliteBookingJournal::chipMayDifferOn(const std::string &projectCode, long long cardNumber) const
+{
+    if (!m_db)
+        return false;
+    try {
+        storage::Statement row = m_db->prepare("SELECT 1 FROM chip_differences WHERE project = ? AND card = ?");
+        row.bind(1, projectCode).bind(2, cardNumber);
+        return row.step();
+    } catch (const std::exception &error) {
+        failed("not read", error);
+        return false;
+    }
+}
+
+void SqliteBookingJournal::confirmChipChecked(const std::string &projectCode, long long cardNumber)
+{
+    if (!m_db)
+        return;
+    try {
+        m_db->prepare("DELETE FROM chip_differences WHERE project = ? AND card = ?")
+            .bind(1, projectCode)
+            .bind(2, cardNumber)
+            .run();
     } catch (const std::exception &error) {
         failed("check not written", error);
     }

@@ -44,6 +44,11 @@ public:
     std::vector<JournalEntry> unchecked(const std::string &projectCode, long long cardNumber) const;
     // The staff have checked the card: the entry is settled and shows no more.
     void confirmChecked(long long id);
+    void chipMayDiffer(const std::string &projectCode, long long cardNumber, const QDateTime &time) override;
+    // A card whose chip may differ from the service and that the staff have not checked yet.
+    bool chipMayDifferOn(const std::string &projectCode, long long cardNumber) const;
+    // The staff have checked the card's balance: its record goes.
+    void confirmChipChecked(const std::string &projectCode, long long cardNumber);
     // Every entry kept, oldest first.
     std::vector<JournalEntry> entries() const;
 

@@ -23,6 +23,12 @@ constexpr LanguageTexts kCheckQuestion{{u"Controleer het saldo van deze pas. Is 
 constexpr LanguageTexts kChipWritten{
     {u"De chip van de pas is al bijgewerkt: pas en server kunnen verschillen tot het saldo is gecontroleerd.",
      u"The card's chip has already been written: card and server may differ until the balance is checked."}};
+constexpr LanguageTexts kChipDiffers{
+    {u"De chip van deze pas en de server kunnen een verschillend saldo hebben.",
+     u"The chip of this card and the server may hold different balances."}};
+constexpr LanguageTexts kChipAndServer{{u"Chip: %1, server: %2.", u"Chip: %1, server: %2."}};
+constexpr LanguageTexts kChipCheckQuestion{{u"Controleer het saldo van deze pas. Is het saldo gecontroleerd?",
+                                            u"Check the balance of this card. Has the balance been checked?"}};
 constexpr LanguageTexts kUnavailable{
     {u"Het boekingsjournaal kan niet worden geschreven. Boekingen gaan door, maar een boeking zonder antwoord "
      u"van de server wordt na een herstart niet opnieuw getoond.",
@@ -60,6 +66,15 @@ QString uncheckedBookingText(const JournalEntry &entry, int language, const Form
 QString chipWrittenText(int language)
 {
     return kChipWritten.pick(language);
+}
+
+QString chipMayDifferText(long long cardNumber, int language, const std::optional<ChipBalances> &balances)
+{
+    QString text = kCard.pick(language) + QString::number(cardNumber) + QString::fromUtf16(kSeparator)
+        + kChipDiffers.pick(language);
+    if (balances)
+        text += u' ' + kChipAndServer.pick(language).arg(balances->chip).arg(balances->service);
+    return text + QString::fromUtf16(kLineBreak) + kChipCheckQuestion.pick(language);
 }
 
 QString journalUnavailableText(int language)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace transactions {
@@ -21,6 +22,14 @@ QString uncheckedBookingText(const JournalEntry &entry, int language, const Form
 // A booking whose outcome is unknown wrote the card's chip before it was sent: card and server
 // may differ until the balance is checked.
 QString chipWrittenText(int language);
+
+// The question about a card whose chip may differ from the service; with the two balances when
+// they were compared at the card's insertion.
+struct ChipBalances {
+    long long chip = 0;
+    long long service = 0;
+};
+QString chipMayDifferText(long long cardNumber, int language, const std::optional<ChipBalances> &balances);
 
 // The one-time warning when the journal cannot be opened or written.
 QString journalUnavailableText(int language);

@@ -761,11 +761,30 @@ bool TfrmTransact::eventFilter(QObject *watched, QEvent *event)
             edtBarcodeKeyDown(key);
             return true;
         }
+        if (watched == m_edtNote && noteKeyEndsScan(key))
+            return true;
         return FormKeyDown(key);
     }
     if (event->type() == QEvent::KeyRelease && watched == m_edtInput && m_entry.mode() == EntryMode::Cents)
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+// A card scanned while the note has the focus: its characters leave the note again and its Enter
+// commits nothing; the booking stays open and the status line says a card was read.
+bool TfrmTransact::noteKeyEndsScan(const QKeyEvent *event)
+{
+    const qint64 now = m_env.clock->tickMs();
+    if (isEnterKey(event)) {
+        if (!m_noteScan.enterEndsScan(now))
+            return false;
+        m_edtNote->setText(m_noteBeforeRun);
+        m_host->setMainStatus(bookingtexts::kCardReadInNote.pick(language()), TransactHost::StatusColour::Red);
+        return true;
+    }
+    if (!event->text().isEmpty() && event->text().at(0).isPrint() && m_noteScan.character(now))
+        m_noteBeforeRun = m_edtNote->text();
+    return false;
 }
 
 // --- ConfirmAmount, CommitBooking, Book
@@ -783,6 +802,7 @@ void TfrmTransact::placeCommit(CommitPlacement placement)
         m_edtNote->show();
         m_ShapeNote->show();
         top = kNoteTop + kNoteHeight + kCommitBelowNote;
+        m_noteScan = devices::input::ScanTiming(devices::input::keyInputInterval(settings().KeyInputTimeout));
         m_edtNote->setFocus();
         break;
     case CommitPlacement::BelowPelicanBonus:
@@ -879,14 +899,15 @@ void TfrmTransact::CommitBooking()
     Book();
 }
 
-BookingOutcome TfrmTransact::bookPreset(bool add, long long value, int chipCardState)
+BookingOutcome TfrmTransact::bookPreset(bool add, long long value, std::optional<int> chipCardState)
 {
     m_add = add;
     m_btnAdd->setChecked(add);
     m_btnSubtract->setChecked(!add);
     m_enteredValue = value;
     m_categoryPoints = false;
-    m_card.chipCardState = chipCardState;
+    if (chipCardState)
+        m_card.chipCardState = *chipCardState;
     return Book();
 }
 

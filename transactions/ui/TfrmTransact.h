@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ScanTiming.h>
 #include "TransactHost.h"
 
 #include <AmountEntry.h>
@@ -83,6 +84,8 @@ public:
     // The form's key preview; the main window calls it while amount mode is on. True when the
     // key was taken.
     bool FormKeyDown(QKeyEvent *event);
+    // A key in the note field: true when it ended a scan, which then never commits.
+    bool noteKeyEndsScan(const QKeyEvent *event);
     // lblHeader ("Saldo").
     void setHeader(const QString &text);
     // btnConvertGiftCard below the keypad, for a used gift card that may become a loyalty card.
@@ -108,7 +111,9 @@ public:
     BookingOutcome Book();
     // For callers that book a preset value (project rules, product scanner, bonus dialog, chip
     // renewal): sets the direction and the entered value, then Book.
-    BookingOutcome bookPreset(bool add, long long value, int chipCardState = 0);
+    // The card keeps its chip card state (a card read from the chip is booked on the chip) unless
+    // one is given.
+    BookingOutcome bookPreset(bool add, long long value, std::optional<int> chipCardState = std::nullopt);
     // Chip-balance terminals: the balance read from the inserted chip card is the one Book uses
     // (chip card state 1, no pre-check).
     void setChipBalance(long long balance)
@@ -212,6 +217,9 @@ private:
     BookingOutcome m_lastOutcome;
     std::optional<ExactBooking> m_lastBooked;
     QMetaObject::Connection m_focusWatch;
+    // A reader's scan into the note field: told apart by its timing, taken out again.
+    devices::input::ScanTiming m_noteScan;
+    QString m_noteBeforeRun;
 
     QWidget *m_pnlFTP = nullptr;
     QWidget *m_pnlMethod = nullptr;

@@ -81,6 +81,11 @@ public:
     }
     bool cardConversionOpen() const override { return false; }
     void hideReaderButton() override { readerButtonHidden = true; }
+    std::vector<Lookup> chipDiffers;
+    void chipMayDiffer(const std::string &project, long long cardNumber) override
+    {
+        chipDiffers.push_back({project, std::to_string(cardNumber)});
+    }
 };
 
 class ChipReaderTest : public ::testing::Test {
@@ -89,6 +94,7 @@ protected:
     FakeChipConnection *reader = nullptr;
     std::unique_ptr<ChipCardReader> chip;
     int connectionsMade = 0;
+    bool readerPlugged = true;
 
     void SetUp() override
     {
@@ -97,6 +103,8 @@ protected:
             [this] {
                 ++connectionsMade;
                 auto c = std::make_unique<FakeChipConnection>();
+                if (!readerPlugged)
+                    c->readers.clear();
                 reader = c.get();
                 return c;
             },
@@ -232,7 +240,7 @@ TEST_F(ChipReaderTest, RenewalWritesTheChipAndBooksTheFeeOnce)
     reader->insert(card().expiry("1D0219").bytes()); // 29-02-2025: 1 March 2025, expired
     EXPECT_TRUE(chip->membershipExpired());
     const ChipMemory now = chipNow();
-    EXPECT_EQ(now.expiry, year{2026} / March / 1);
+    EXPECT_EQ(now.expiry, year{2026} / June / 15); // a year from today
     EXPECT_EQ(now.balance(), 350);
     EXPECT_EQ(now.balanceBefore, 600);
     EXPECT_EQ(now.amount, 250);
@@ -242,9 +250,45 @@ TEST_F(ChipReaderTest, RenewalWritesTheChipAndBooksTheFeeOnce)
     EXPECT_EQ(host.fees[0].chipBalance, 600);
     EXPECT_EQ(host.fees[0].fee, 250);
     EXPECT_EQ(host.header, QStringLiteral("Saldo: 350 Brightsave"));
-    EXPECT_EQ(host.status, QStringLiteral("Pas 001234 is verlengd t/m 01-03-2026"));
-    EXPECT_EQ(host.informations, std::vector<QString>{QStringLiteral("Uw Brightsave contributie is verlengd tot 01-03-2026")});
+    EXPECT_EQ(chip->chipBalance(), 350); // the booking that follows starts from the balance less the fee
+    // The fee goes onto the chip before the new date.
+    const std::vector<std::string> w = writes();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_TRUE(w[0].starts_with("FFD60027"));
+    EXPECT_TRUE(w[1].starts_with("FFD6003A"));
+    EXPECT_EQ(host.status, QStringLiteral("Pas 001234 is verlengd t/m 15-06-2026"));
+    EXPECT_EQ(host.informations, std::vector<QString>{QStringLiteral("Uw Brightsave contributie is verlengd tot 15-06-2026")});
     EXPECT_EQ(host.lookups.size(), 1u);
+}
+
+// Renewed for a year from today, however long ago it lapsed: the next insertion charges nothing.
+TEST_F(ChipReaderTest, CardExpiredTwoYearsIsRenewedOnceFromToday)
+{
+    host.settings.membershipFee = 250;
+    reader->insert(card().expiry("0F0617").bytes()); // 15-06-2023
+    EXPECT_EQ(chipNow().expiry, year{2026} / June / 15);
+    EXPECT_EQ(host.fees.size(), 1u);
+    const ChipBytes renewed = reader->lastCard().memory();
+    reader->remove();
+    reader->insert(renewed);
+    EXPECT_EQ(host.fees.size(), 1u);
+    EXPECT_EQ(chipNow().balance(), 350);
+    EXPECT_FALSE(chip->membershipExpired());
+}
+
+// A membership terminal never presents its code to another project's card (each wrong code costs
+// one of three tries) nor charges it a fee: the lookup refuses the card.
+TEST_F(ChipReaderTest, OtherProjectsCardIsNeitherTriedNorCharged)
+{
+    host.settings.membershipFee = 250;
+    for (const char *expiry : {"FFFFFF", "010119"}) { // new, expired
+        reader->insert(card("001234", "330100").expiry(expiry).bytes(), {0x11, 0x22, 0x33});
+        EXPECT_EQ(reader->lastCard().triesLeft(), 3) << expiry;
+        EXPECT_TRUE(writes().empty()) << expiry;
+        EXPECT_TRUE(host.fees.empty()) << expiry;
+        EXPECT_EQ(host.lookups.back(), (Lookup{"330100", "001234"})) << expiry;
+        reader->remove();
+    }
 }
 
 TEST_F(ChipReaderTest, ExpiredWithTooLittleOnTheChipIsNotRenewed)
@@ -276,6 +320,7 @@ TEST_F(ChipReaderTest, RefusedFeeSetsTheChipBack)
     EXPECT_EQ(host.status, QStringLiteral("Contributie niet geboekt. De pas kon niet worden teruggezet: pas en server "
                                           "verschillen. Controleer het saldo."));
     EXPECT_TRUE(host.statusRed);
+    EXPECT_EQ(host.chipDiffers, (std::vector<Lookup>{{"220100", "1234"}})); // on record until checked
 }
 
 TEST_F(ChipReaderTest, WrongCodeCostsOneTryAndShowsTheText)
@@ -290,29 +335,50 @@ TEST_F(ChipReaderTest, WrongCodeCostsOneTryAndShowsTheText)
     EXPECT_TRUE(host.lookups.empty());
 }
 
+// Wherever the renewal is interrupted, the chip is the old card again, or it is on record as one
+// that may differ from the service; never renewed without its fee.
 TEST_F(ChipReaderTest, CardPulledAtEachStep)
 {
     host.settings.membershipFee = 250;
+    const ChipImage before = card().expiry("010119");
     const struct {
         const char *pullOn;
         const char16_t *status; // nothing: ends silently
+        bool mayDiffer;
     } cases[] = {
-        {"FFB0", nullptr},                       // while reading
-        {"FF20", u"Pas ongeldig of niet leesbaar"}, // while presenting the code
-        {"FFD6003A", u"Fout bij schrijven data"},  // while writing the date
-        {"FFD60027", u"Fout bij schrijven data"},  // while writing the block
+        {"FFB0", nullptr, false},                            // while reading
+        {"FF20", u"Pas ongeldig of niet leesbaar", false},     // while presenting the code
+        {"FFD60027", u"Fout bij schrijven data De pas kon niet worden teruggezet: pas en server verschillen. "
+                     u"Controleer het saldo.", true},          // while writing the block
+        {"FFD6003A", u"Fout bij schrijven data De pas kon niet worden teruggezet: pas en server verschillen. "
+                     u"Controleer het saldo.", true},          // while writing the date, the fee on the chip
     };
     for (const auto &c : cases) {
         host.status.clear();
         host.lookups.clear();
         host.fees.clear();
+        host.chipDiffers.clear();
         reader->pullOn = c.pullOn;
-        reader->insert(card().expiry("010119").bytes());
+        reader->insert(before.bytes());
         EXPECT_EQ(host.status, c.status ? QString::fromUtf16(c.status) : QString()) << c.pullOn;
         EXPECT_TRUE(host.lookups.empty()) << c.pullOn;
         EXPECT_TRUE(host.fees.empty()) << c.pullOn;
+        EXPECT_EQ(host.chipDiffers.size(), c.mayDiffer ? 1u : 0u) << c.pullOn;
         reader->remove();
         EXPECT_FALSE(chip->chipPresent());
+    }
+
+    // A write refused while the card stays in: the chip is the old card again.
+    reader->pullOn.clear();
+    for (const char *refused : {"FFD6002713" /* the renewal's block */, "FFD6003A"}) {
+        host.chipDiffers.clear();
+        reader->refuseOn = refused;
+        reader->insert(before.bytes());
+        EXPECT_EQ(reader->lastCard().memory(), before.bytes()) << refused;
+        EXPECT_EQ(host.status, QStringLiteral("Fout bij schrijven data")) << refused;
+        EXPECT_TRUE(host.fees.empty()) << refused;
+        EXPECT_TRUE(host.chipDiffers.empty()) << refused;
+        reader->remove();
     }
 }
 
@@ -357,21 +423,37 @@ TEST_F(ChipReaderTest, UnreadableChipConvertedByHand)
     EXPECT_TRUE(host.lookups.empty());
 }
 
-TEST_F(ChipReaderTest, NoReadersErrorStartsAgainLater)
+// Unplugged, its service restarted: whatever PC/SC says, the reader is looked for until it is
+// back, the status line says so, and the first card after it is read.
+TEST_F(ChipReaderTest, LostReaderIsLookedForUntilItIsBack)
 {
-    FakeChipConnection *first = reader;
-    Q_EMIT first->error(kNoReadersAvailable);
-    EXPECT_EQ(chip->connection(), nullptr);
     auto *timer = chip->findChild<QTimer *>(QStringLiteral("TimerPCSC"));
-    ASSERT_TRUE(timer && timer->isActive());
-    timer->stop();
-    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-    EXPECT_EQ(connectionsMade, 2);
-    EXPECT_TRUE(reader->watching);
-
-    Q_EMIT reader->error(0x80100017L); // reader unavailable: freed, not restarted
-    EXPECT_EQ(chip->connection(), nullptr);
-    EXPECT_FALSE(timer->isActive());
+    ASSERT_TRUE(timer);
+    const auto fire = [timer] {
+        ASSERT_TRUE(timer->isActive());
+        timer->stop();
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    };
+    for (long code : {kNoReadersAvailable, kUnknownReader, kReaderUnavailable, kNoService}) {
+        reader->insert(card().bytes());
+        ASSERT_TRUE(chip->chipPresent());
+        readerPlugged = false;
+        Q_EMIT reader->error(code);
+        EXPECT_EQ(chip->connection(), nullptr) << code;
+        EXPECT_FALSE(chip->chipPresent()) << code;
+        EXPECT_EQ(host.status, QStringLiteral("Verbinding met paslezer verbroken. Opnieuw verbinden...")) << code;
+        EXPECT_TRUE(host.statusRed);
+        fire(); // still gone: looked for again
+        fire();
+        readerPlugged = true;
+        fire();
+        EXPECT_FALSE(timer->isActive()) << code;
+        EXPECT_TRUE(reader->watching) << code;
+        EXPECT_EQ(host.status, QStringLiteral("Paslezer weer verbonden")) << code;
+        host.lookups.clear();
+        reader->insert(card().bytes());
+        EXPECT_EQ(host.lookups.size(), 1u) << code;
+    }
 }
 
 TEST_F(ChipReaderTest, BookSeesTheReaderWhetherOrNotACardIsIn)

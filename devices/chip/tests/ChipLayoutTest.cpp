@@ -103,7 +103,11 @@ TEST(ChipMembership, RenewalArithmetic)
     const Membership due = membershipOf(expiry, year{2024} / March / 2);
     EXPECT_TRUE(due.expired);
     EXPECT_FALSE(due.newCard);
-    EXPECT_EQ(due.renewalDate, year{2025} / March / 1);
+    EXPECT_EQ(due.renewalDate, year{2025} / March / 2); // a year from today
+    // Lapsed two years ago: a year from today, not a date in the past that is due again.
+    EXPECT_EQ(membershipOf(expiry, year{2026} / May / 10).renewalDate, year{2027} / May / 10);
+    // Not expired yet: a year from the expiry.
+    EXPECT_EQ(membershipOf(expiry, year{2024} / January / 10).renewalDate, year{2025} / March / 1);
 
     EXPECT_FALSE(membershipOf(expiry, year{2024} / March / 1).expired); // the last valid day
     // Today 29 February is 1 March as well.

@@ -17,6 +17,8 @@ public:
     std::unique_ptr<MemoryCardModel> card;
     // The card is pulled out when a command (hex) beginning with this arrives; it never answers.
     std::string pullOn;
+    // Commands (hex) beginning with this are refused with a memory failure (65 81).
+    std::string refuseOn;
     std::vector<std::string> sent; // every command, hex
     int chosen = -1;
     bool watching = false;
@@ -45,6 +47,8 @@ public:
             pulled = std::move(card);
             return std::nullopt;
         }
+        if (!refuseOn.empty() && hex.starts_with(refuseOn))
+            return ChipBytes{0x65, 0x81};
         return card->answer(command);
     }
     void disconnectCard() override { connected = false; }

@@ -14,6 +14,7 @@
 #include <frame/MainWindow.h>
 
 #include <QLabel>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -159,7 +160,11 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void insertedCardIsLookedUpBookedAndAgreesWithTheService();
-    void renewalDueBooksTheFeeOnce();
+    void renewalThenBookingAgreeAndTheFeeIsChargedOnce();
+    void otherProjectsCardIsNeitherTriedNorCharged();
+    void feeRefusedThenCardPulledIsAskedAboutAtTheNextInsertion();
+    void wrongCardInTheReaderIsNotBooked();
+    void lostReaderRefusesTheBookingUntilItIsBack();
     void wrongCodeShowsTheTextAndCostsOneTry();
     void bookingThatCannotBeSentSetsTheChipBack();
     void cardPulledDuringTheWriteSendsNothing();
@@ -169,6 +174,10 @@ private:
     TfrmMain &start();
     void waitForCard(long long number);
     QString status() const { return m_window->findChild<QLabel *>(QStringLiteral("lblStatus"))->text(); }
+    void setServiceBalance(long long card, long long balance);
+    // The rig's pcscd stopped or started again (the emulator finds its reader again by itself).
+    void rig(const char *command);
+    bool m_rigStopped = false;
 
     std::unique_ptr<RunningCentral> m_central;
     std::unique_ptr<ProgramFolderFixture> m_folder;
@@ -188,6 +197,8 @@ void ChipTerminalTest::init()
 
 void ChipTerminalTest::cleanup()
 {
+    if (m_rigStopped) // a test that failed half-way leaves the rig running for the next
+        rig("start");
     m_window.reset();
     framework::setMainWindow(nullptr);
     m_central.reset();
@@ -202,6 +213,26 @@ TfrmMain &ChipTerminalTest::start()
         m_central->deploymentText() + "[ChipSecurity]\nDefault=" + kCode + "\n");
     m_window = terminal::testing::startShopTerminal(m_folder->root(), m_clock);
     return *m_window;
+}
+
+void ChipTerminalTest::setServiceBalance(long long card, long long balance)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(m_central->databasePath().c_str(), &db), SQLITE_OK);
+    const std::string sql = "UPDATE cards SET balance = " + std::to_string(balance) + " WHERE card_number = "
+        + std::to_string(card);
+    QCOMPARE(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+void ChipTerminalTest::rig(const char *command)
+{
+    m_rigStopped = QByteArray(command) == "stop";
+    const QString socket = qEnvironmentVariable("PCSCLITE_CSOCK_NAME");
+    QStringList arguments{QString::fromLatin1(command), QFileInfo(socket).path()};
+    if (QByteArray(command) == "start")
+        arguments << qEnvironmentVariable("CHIP_RIG_PORT");
+    QCOMPARE(QProcess::execute(qEnvironmentVariable("CHIP_RIG_SCRIPT"), arguments), 0);
 }
 
 void ChipTerminalTest::waitForCard(long long number)
@@ -232,18 +263,117 @@ void ChipTerminalTest::insertedCardIsLookedUpBookedAndAgreesWithTheService()
     QCOMPARE(window.cardLookup()->card().CardNumber, 0);
 }
 
-void ChipTerminalTest::renewalDueBooksTheFeeOnce()
+// Lapsed for years: renewed for a year from today, the fee booked once on chip and service, and
+// the booking after it starts from the balance less the fee, so both agree.
+void ChipTerminalTest::renewalThenBookingAgreeAndTheFeeIsChargedOnce()
 {
-    start();
+    TfrmMain &window = start();
     TPDialog::setNextAnswer(1); // the information dialog of the renewal
     EmulatedCard card(chipCard("330002", "010118"), kCode); // expired 01-01-2024
     waitForCard(330002);
-    QCOMPARE(serviceBookings(*m_central, 330002), 1); // the fee, once
+    QCOMPARE(serviceBookings(*m_central, 330002), 1); // the fee
     QCOMPARE(serviceBalance(*m_central, 330002), 350);
     QCOMPARE(card.memory().balance(), 350);
-    QVERIFY(card.memory().expiry.has_value());
-    QVERIFY(card.memory().expiry == std::chrono::year{2024} / std::chrono::December / 31); // + 365 days
+    const QDate today = m_clock->localNow().date();
+    const QDate until = today.addYears(1);
+    QVERIFY(card.memory().expiry == std::chrono::year{until.year()} / until.month() / until.day());
     QVERIFY(TPDialog::recentRequests().last().text.startsWith(QStringLiteral("Uw Brightsave contributie is verlengd tot ")));
+
+    const auto outcome = window.transactionForm()->bookPreset(true, 40);
+    QVERIFY(outcome.reply.success);
+    QCOMPARE(serviceBalance(*m_central, 330002), 390);
+    QCOMPARE(card.memory().balance(), 390);
+    QVERIFY(card.memory().consistent);
+
+    // In again: valid now, nothing charged.
+    card.send("out");
+    QTRY_VERIFY_WITH_TIMEOUT(!window.chipReader()->chipPresent(), kCardWaitMs);
+    QVERIFY(readerEmpty());
+    card.send("in");
+    QTRY_VERIFY_WITH_TIMEOUT(window.chipReader()->chipPresent(), kCardWaitMs);
+    waitForCard(330002);
+    QCOMPARE(serviceBookings(*m_central, 330002), 2);
+    QCOMPARE(card.memory().balance(), 390);
+}
+
+// Another project's card at a membership terminal: no security code is tried on it (three wrong
+// ones lock it for good) and no fee is booked; the lookup refuses it.
+void ChipTerminalTest::otherProjectsCardIsNeitherTriedNorCharged()
+{
+    TfrmMain &window = start();
+    QSignalSpy handled(window.chipReader(), &devices::ChipCardReader::cardHandled);
+    const ChipImage other = ChipImage().block("ED", "330002", "000258", "0001F4", "330100", "0064").expiry("010118");
+    EmulatedCard card(other, "112233");
+    QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, kCardWaitMs);
+    QCOMPARE(card.triesLeft(), 3);
+    QCOMPARE(serviceBookings(*m_central, 330002), 0);
+    QCOMPARE(card.memory().bytes, devices::ChipBytes(other.bytes().begin(), other.bytes().begin() + 61));
+}
+
+// The fee refused by the service and the card pulled before it could be set back: the card is on
+// record as one whose chip may differ, and the staff are asked at its next insertion.
+void ChipTerminalTest::feeRefusedThenCardPulledIsAskedAboutAtTheNextInsertion()
+{
+    TfrmMain &window = start();
+    setServiceBalance(330002, 100); // the service refuses to take the fee of 250
+    EmulatedCard card(chipCard("330002", "010118"), kCode);
+    card.send("pull-on FFD60027 1"); // the renewal's block goes on, the write back does not
+    QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(QStringLiteral("Fee not booked.")), kCardWaitMs);
+    QVERIFY2(status().endsWith(QStringLiteral("The card could not be set back: card and server differ. Check the balance.")),
+             qPrintable(status()));
+    QCOMPARE(serviceBookings(*m_central, 330002), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.chipReader()->chipPresent(), kCardWaitMs);
+    QVERIFY(readerEmpty());
+
+    TPDialog::setNextAnswer(2); // not checked yet
+    TPDialog::setNextAnswer(2);
+    card.send("in");
+    waitForCard(330002);
+    bool asked = false;
+    for (const auto &request : TPDialog::recentRequests())
+        asked = asked || request.text.contains(QStringLiteral("may hold different balances"));
+    QVERIFY(asked);
+}
+
+// The booking of one card with another chip in the reader writes nothing and sends nothing.
+void ChipTerminalTest::wrongCardInTheReaderIsNotBooked()
+{
+    TfrmMain &window = start();
+    EmulatedCard card(chipCard("330002", "1F0C63"), kCode);
+    waitForCard(330002);
+    window.cardLookup()->LookupCard("220300", "330001");
+    waitForCard(330001);
+    const auto outcome = window.transactionForm()->bookPreset(true, 40);
+    QCOMPARE(int(outcome.end), int(transactions::BookingOutcome::End::Stopped));
+    QVERIFY2(status().startsWith(QStringLiteral("The chip card in the reader is not the booked card")),
+             qPrintable(status()));
+    QCOMPARE(serviceBookings(*m_central, 330001), 0);
+    QCOMPARE(serviceBookings(*m_central, 330002), 0);
+    QCOMPARE(card.memory().balance(), 600);
+}
+
+// The PC/SC service goes away under a card that was read: the status line says so, a booking of
+// that card is refused rather than booked at the service alone, and once the service is back the
+// card is read and booked on both again.
+void ChipTerminalTest::lostReaderRefusesTheBookingUntilItIsBack()
+{
+    TfrmMain &window = start();
+    EmulatedCard card(chipCard("330001", "1F0C63"), kCode);
+    waitForCard(330001);
+    rig("stop");
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Card reader connection lost. Reconnecting..."), kCardWaitMs);
+    QVERIFY(!window.chipReader()->chipPresent());
+    const auto refused = window.transactionForm()->bookPreset(true, 40);
+    QCOMPARE(int(refused.end), int(transactions::BookingOutcome::End::Stopped));
+    QCOMPARE(serviceBookings(*m_central, 330001), 0);
+
+    rig("start");
+    QTRY_VERIFY_WITH_TIMEOUT(window.chipReader()->chipPresent(), kCardWaitMs); // the card is read again
+    waitForCard(330001);
+    const auto booked = window.transactionForm()->bookPreset(true, 40);
+    QVERIFY(booked.reply.success);
+    QCOMPARE(serviceBalance(*m_central, 330001), 640);
+    QCOMPARE(card.memory().balance(), 640);
 }
 
 void ChipTerminalTest::wrongCodeShowsTheTextAndCostsOneTry()

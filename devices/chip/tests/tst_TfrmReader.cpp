@@ -34,6 +34,7 @@ public:
     std::optional<long long> askNumber(const QString &) override { return std::nullopt; }
     bool cardConversionOpen() const override { return false; }
     void hideReaderButton() override {}
+    void chipMayDiffer(const std::string &, long long) override {}
     QStringList lookups;
 };
 
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void textsByLanguage();
     void connectReadsTheCardAndHandsTheConnectionOver();
     void withoutACardTheConnectionIsHandedOverAsIs();
+    void closedWithoutConnectingTheTerminalReadsCardsAgain();
 
 private:
     struct Rig {
@@ -133,6 +135,24 @@ void TfrmReaderTest::withoutACardTheConnectionIsHandedOverAsIs()
     QTest::mouseClick(child<QPushButton>(dialog, "btnConnect"), Qt::LeftButton);
     QCOMPARE(child<QLabel>(dialog, "lblStatus")->text(), QStringLiteral("Verbonden met Virtual OMNIKEY CardMan 00 00"));
     QCOMPARE(rig.reader.connection(), rig.made.back());
+}
+
+// Closed without "Connect": the terminal's own reader watches again, and a card is read.
+void TfrmReaderTest::closedWithoutConnectingTheTerminalReadsCardsAgain()
+{
+    Rig rig;
+    rig.reader.start();
+    {
+        devices::TfrmReader dialog(rig.reader, 1);
+        dialog.show();
+        QCOMPARE(rig.reader.connection(), nullptr);
+        QTest::mouseClick(child<QPushButton>(dialog, "btnClose"), Qt::LeftButton);
+    }
+    FakeChipConnection *now = rig.made.back();
+    QCOMPARE(rig.reader.connection(), now);
+    QVERIFY(now->watching);
+    now->insert(ChipImage().block("ED", "001234", "000000", "000000", "220100", "0000").bytes());
+    QCOMPARE(rig.host.lookups, QStringList{QStringLiteral("001234")});
 }
 
 QTEST_MAIN(TfrmReaderTest)

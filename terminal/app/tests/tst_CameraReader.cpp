@@ -122,10 +122,13 @@ void CameraReaderWindowTest::aDecodedCodeIsLookedUpOnceWithinThePause()
     QTest::qWait(300);
     QCOMPARE(lookups(), 1);
 
-    // After the pause a code is looked up again.
+    // After the pause the card on screen is still not looked up again (it would wipe what is
+    // typed for it); another card is.
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->cameraReader()->lookupPaused(), 3000);
     send(QStringLiteral("2201000001"));
+    send(QStringLiteral("2201000006"));
     QTRY_COMPARE(lookups(), 2);
+    QTRY_COMPARE(text("lblWelcome"), QStringLiteral("Kees Smit"));
 
     // Cancel hides the reader; the reset button shows it again.
     m_launcher->reader->commands.clear();

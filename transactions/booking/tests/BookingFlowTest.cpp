@@ -768,7 +768,7 @@ TEST_F(ChipBookingTest, TheChipIsWrittenBeforeTheRequestLeaves)
     EXPECT_EQ(chipWhileSending, 1262);
     ASSERT_EQ(onReader.commands.size(), 3u); // code, the block before, the write
     EXPECT_EQ(onReader.commands[0], "FF20000003A1B2C3");
-    EXPECT_EQ(onReader.commands[1], "FFB0002717");
+    EXPECT_EQ(onReader.commands[1], "FFB000003E"); // bytes 0-61: the card and the block it replaces
     EXPECT_EQ(onReader.commands[2], "FFD6002717" "00" "ED" "100001" "0004EE" "0004E2" "090130" "0004EE" "000C" "FF000000");
     EXPECT_TRUE(onReader.memory().consistent);
     EXPECT_EQ(screen.main, QStringLiteral("Transaction completed"));
@@ -916,11 +916,75 @@ TEST_F(ChipBookingTest, CardPulledOutAtEachStep)
     EXPECT_TRUE(screen.red);
     EXPECT_EQ(screen.panel, screen.main);
 
-    // Booked while it was pulled out: the chip had it already.
+    // The chip kept that booking: booked again from the old balance, it is refused before
+    // anything is written or sent.
     transport.answers = {std::string("SUCCESS=1262;BOOKED=12")};
+    transport.requests.clear();
     onReader.present = true;
+    EXPECT_EQ(book().end, BookingOutcome::End::Stopped);
+    EXPECT_TRUE(transport.requests.empty());
+    EXPECT_EQ(onReader.memory().balance(), 1262);
+
+    // From the balance it holds, booked while it was pulled out: the chip had it already.
+    request.card.balance = 1262;
+    transport.answers = {std::string("SUCCESS=1274;BOOKED=12")};
     EXPECT_EQ(book().end, BookingOutcome::End::Replied);
     EXPECT_EQ(screen.main, QStringLiteral("Transaction completed"));
+}
+
+// Nothing is written, and nothing sent, unless the chip in the reader is the booked card with the
+// booked balance and the values fit the chip's record.
+TEST_F(ChipBookingTest, RefusedBeforeAnythingIsWritten)
+{
+    const auto giftCard = [](BookingRequest &r) { r.card.cardType = 2; };
+    const auto subtract = [](BookingRequest &r) { r.add = false; };
+    const char *const wrongCard = "The chip card in the reader is not the booked card or holds another balance.";
+    const char *const doesNotFit = "This amount does not fit on the chip card.";
+    const struct {
+        const char *name;
+        devices::ChipBytes image;
+        std::function<void(BookingRequest &)> change;
+        long long value;
+        const char *status;
+        bool codePresented;
+    } cases[] = {
+        {"gift card top-up of 655.36", image(), giftCard, 65536, doesNotFit, false},
+        {"65535 reads back as 0", image(), giftCard, 65535, doesNotFit, false},
+        {"more than the balance", image(), subtract, 1251, doesNotFit, false},
+        {"another card", devices::testing::ChipImage().block("ED", "100002", "0004E2", "0004D8", "090130", "000A").bytes(),
+         nullptr, 1234, wrongCard, true},
+        {"another balance", devices::testing::ChipImage().block("ED", "100001", "0004E3", "0004D9", "090130", "000A").bytes(),
+         nullptr, 1234, wrongCard, true},
+    };
+    for (const auto &c : cases) {
+        onReader.card = devices::MemoryCardModel(c.image, {0xA1, 0xB2, 0xC3});
+        onReader.commands.clear();
+        BookingRequest saved = request;
+        request.enteredValue = c.value;
+        if (c.change)
+            c.change(request);
+        const BookingOutcome outcome = book();
+        request = saved;
+        EXPECT_EQ(outcome.end, BookingOutcome::End::Stopped) << c.name;
+        EXPECT_TRUE(transport.requests.empty()) << c.name;
+        EXPECT_EQ(onReader.card.memory(), devices::MemoryCardModel(c.image, {}).memory()) << c.name;
+        EXPECT_EQ(!onReader.commands.empty(), c.codePresented) << c.name;
+        EXPECT_TRUE(screen.main.startsWith(QString::fromLatin1(c.status))) << c.name << ": " << screen.main.toStdString();
+    }
+}
+
+// A card read from the chip is never booked without the chip: the reader is gone (unplugged).
+// A card typed or scanned on such a terminal still books without one.
+TEST_F(ChipBookingTest, CardFromTheChipIsNotBookedWithoutTheReader)
+{
+    ports.chip = &noChip;
+    EXPECT_EQ(book().end, BookingOutcome::End::Stopped);
+    EXPECT_TRUE(transport.requests.empty());
+    EXPECT_TRUE(screen.main.startsWith(QStringLiteral("The card reader is not connected")));
+
+    request.card.chipCardState = 0;
+    transport.answers.push_back(std::string("SUCCESS=1262;BOOKED=12"));
+    EXPECT_EQ(book().end, BookingOutcome::End::Replied);
 }
 
 TEST_F(ChipBookingTest, RenewalFeeLeavesTheChipAlone)
@@ -949,6 +1013,26 @@ TEST_F(ChipBookingTest, UnknownOutcomeOfAWrittenChipIsInTheJournal)
         ASSERT_EQ(open.size(), 1u);
         EXPECT_TRUE(open[0].booking.chipWritten);
         EXPECT_TRUE(uncheckedBookingText(open[0], 1, kEuroAmount).contains(chipWrittenText(1)));
+        ports.journal = nullptr;
+    }
+    std::filesystem::remove(file);
+}
+
+// Refused while the card was pulled out: the chip keeps the booking, and the card stays on record
+// as one whose chip may differ until the staff have checked it.
+TEST_F(ChipBookingTest, ChipThatCannotBeSetBackIsOnRecord)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path()
+        / (std::string("chip-journal-setback-") + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    {
+        SqliteBookingJournal journal(file, clock.localNow());
+        ports.journal = &journal;
+        transport.duringPost = [this] { onReader.present = false; };
+        transport.answers = {std::string("ERROR=300")};
+        EXPECT_TRUE(book().chipMayDiffer);
+        EXPECT_TRUE(journal.chipMayDifferOn("090130", 100001));
+        EXPECT_FALSE(journal.chipMayDifferOn("090130", 100002));
         ports.journal = nullptr;
     }
     std::filesystem::remove(file);

@@ -9,6 +9,7 @@
 #include <VoucherReplies.h>
 
 #include <ChipBookingRecord.h>
+#include <MemoryCardModel.h>
 #include <ServiceBookingTransport.h>
 #include <TerminalSettings.h>
 #include <TestSupport.h>
@@ -254,31 +255,70 @@ TEST_F(CardsServiceTest, AChipCardsAccountMovesToANewBarcodeCard)
 
 namespace {
 
-// A chip card reader that answers each command by its first bytes and records what was sent.
-class ScriptedChip final : public transactions::ChipReader {
+// A chip card in the reader (the memory card model); writes may be refused.
+class CardInReader final : public transactions::ChipReader {
 public:
-    bool connect() override { return true; }
+    explicit CardInReader(const devices::ChipBytes &image, std::array<std::uint8_t, 3> code = {0xA1, 0xB2, 0xC3})
+        : card(image, code)
+    {
+    }
+    bool connect() override { return connected; }
     std::optional<std::string> transmit(std::string_view command) override
     {
         sent.emplace_back(command);
-        return std::string(command.substr(0, 4) == "FF20" ? codeAnswer : writeAnswer);
+        if (!present)
+            return std::nullopt;
+        if (refuseWrites && command.starts_with("FFD6"))
+            return std::string("6581");
+        return devices::hexFromBytes(card.answer(*devices::bytesFromHex(command)));
     }
-    std::string codeAnswer = "9000";
-    std::string writeAnswer = "9000";
+    long long balance() const
+    {
+        const devices::ChipBytes b(card.memory().begin(), card.memory().begin() + 61);
+        return devices::parseChipMemory(devices::hexFromBytes(b) + "9000")->balance();
+    }
+    std::vector<std::string> writes() const
+    {
+        std::vector<std::string> w;
+        for (const std::string &c : sent)
+            if (c.starts_with("FFD6"))
+                w.push_back(c);
+        return w;
+    }
+    devices::MemoryCardModel card;
+    bool refuseWrites = false;
+    bool present = true;
+    bool connected = true;
     std::vector<std::string> sent;
 };
 
-class RecordingTransport final : public transactions::BookingTransport {
+class ScriptedTransport final : public transactions::BookingTransport {
 public:
     std::string post(const std::string &request) override
     {
         posted.push_back(request);
-        return "SUCCESS=612";
+        if (notSent)
+            throw protocol::ServiceError(protocol::ServiceError::Kind::NotSent, "refused");
+        return reply;
     }
+    std::string reply = "SUCCESS=612";
+    bool notSent = false;
     std::vector<std::string> posted;
 };
 
-TEST(GiftConversionChip, TheChipTakesTheConversionBeforeAnythingIsSent)
+// The gift card 330001 with 600 on its chip.
+devices::ChipBytes giftChip(const char *number = "330001")
+{
+    devices::ChipBytes b(256, 0xFF);
+    const devices::ChipBytes block = *devices::bytesFromHex(std::string("00ED") + number + "000258" "0001F4" "220300"
+                                                            "000258" "0064");
+    std::copy(block.begin(), block.end(), b.begin() + 39);
+    return b;
+}
+
+// The chip takes the conversion before anything is sent, and goes back when the service does not
+// convert.
+TEST(GiftConversionChip, TheChipTakesTheConversionAndGoesBackWhenNotConverted)
 {
     terminal::TerminalSettings s;
     s.ProjectCode = "220300";
@@ -296,42 +336,54 @@ TEST(GiftConversionChip, TheChipTakesTheConversionBeforeAnythingIsSent)
         {.add = true, .cardNumber = 330001, .oldBalance = 600, .newBalance = 612, .projectCode = "220300",
          .value = 12, .giftCard = true, .contribution = 0}));
 
+    enum Change { None, WrongCode, WritesRefused, MasterCard, OtherCard, ServiceRefuses, NotSent, ReaderGone };
     const struct {
         const char *what;
-        const char *codeAnswer;
-        const char *writeAnswer;
-        bool masterCard;
+        Change change;
         ConversionEnd end;
-        std::size_t chipCommands;
+        long long chipAfter;
+        std::size_t posted;
         const char *status;
     } cases[] = {
-        {"written and sent", "9000", "9000", false, ConversionEnd::Converted, 2, ""},
-        {"code refused", "63C1", "9000", false, ConversionEnd::ChipRefused, 1, "Error PIN verification. 1 try left"},
-        {"other answer to the code", "6A82", "9000", false, ConversionEnd::ChipRefused, 1, ""},
-        {"write refused", "9000", "6581", false, ConversionEnd::ChipRefused, 2, "Error writing data"},
-        {"reached through a master card", "63C1", "6581", true, ConversionEnd::Converted, 0, ""},
+        {"written and sent", None, ConversionEnd::Converted, 612, 1, ""},
+        {"code refused", WrongCode, ConversionEnd::ChipRefused, 600, 0, "Error PIN verification. 2 tries left"},
+        {"write refused", WritesRefused, ConversionEnd::ChipRefused, 600, 0, "Error writing data"},
+        {"reached through a master card", MasterCard, ConversionEnd::Converted, 600, 1, ""},
+        {"another card in the reader", OtherCard, ConversionEnd::ChipRefused, 600, 0,
+         "The chip card in the reader is not the booked card or holds another balance. Nothing was booked."},
+        {"refused by the service", ServiceRefuses, ConversionEnd::Refused, 600, 1, "Error 3"},
+        {"not sent", NotSent, ConversionEnd::NotSent, 600, 1, "No connection: the transaction was not made."},
+        {"the reader gone under a card read from the chip", ReaderGone, ConversionEnd::ChipRefused, 600, 0,
+         "The card reader is not connected: the booking cannot go onto the chip card. Nothing was booked."},
     };
     for (const auto &c : cases) {
-        ScriptedChip chip;
-        chip.codeAnswer = c.codeAnswer;
-        chip.writeAnswer = c.writeAnswer;
-        RecordingTransport transport;
+        CardInReader chip(giftChip(c.change == OtherCard ? "330002" : "330001"),
+                          c.change == WrongCode ? std::array<std::uint8_t, 3>{1, 2, 3}
+                                                : std::array<std::uint8_t, 3>{0xA1, 0xB2, 0xC3});
+        chip.refuseWrites = c.change == WritesRefused;
+        chip.connected = c.change != ReaderGone;
+        ScriptedTransport transport;
+        transport.notSent = c.change == NotSent;
+        if (c.change == ServiceRefuses)
+            transport.reply = "ERROR=3";
         RecordingConversionScreen screen;
         terminal::mainloop::SystemClock clock;
         const protocol::Scrambler scrambler = demoScrambler();
         transactions::BookingRequest request = r;
-        request.card.masterCardLookup = c.masterCard;
+        request.card.masterCardLookup = c.change == MasterCard;
+        request.card.chipCardState = 1;
         const ConversionEnd end = convertGiftCard(
             request, s, screen, {&transport, &chip, &clock, &scrambler, [](std::string_view) { return "A1B2C3"; }});
         EXPECT_EQ(end, c.end) << c.what;
-        ASSERT_EQ(chip.sent.size(), c.chipCommands) << c.what;
-        if (c.chipCommands == 2) {
-            EXPECT_EQ(chip.sent[1], write) << c.what;
+        EXPECT_EQ(chip.balance(), c.chipAfter) << c.what;
+        EXPECT_EQ(transport.posted.size(), c.posted) << c.what;
+        if (c.change == None) {
+            ASSERT_EQ(chip.writes().size(), 1u);
+            EXPECT_EQ(chip.writes()[0], write);
         }
-        if (c.chipCommands > 0) {
-            EXPECT_EQ(chip.sent[0], "FF20000003A1B2C3") << c.what;
+        if (c.change == MasterCard) {
+            EXPECT_TRUE(chip.sent.empty());
         }
-        EXPECT_EQ(transport.posted.size(), end == ConversionEnd::Converted ? 1u : 0u) << c.what;
         EXPECT_EQ(screen.panelStatus, QString::fromLatin1(c.status)) << c.what;
     }
 }

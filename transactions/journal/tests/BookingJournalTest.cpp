@@ -1,6 +1,7 @@
 // The booking journal on a real SQLite file: outcomes kept, a crash between writing and the reply,
 // checking by the staff, the bounds of the record, owner-only files and a journal that cannot be
 // written.
+#include "JournalNotices.h"
 #include "SqliteBookingJournal.h"
 #include "UncheckedBookings.h"
 
@@ -181,6 +182,45 @@ TEST_F(BookingJournalTest, UnknownOutcomesShowByCardUntilTheStaffConfirmThem)
     EXPECT_EQ(asked.size(), 3u);
     EXPECT_EQ(idsOf(journal.unchecked()), (std::vector<long long>{ids[1], ids[2]}));
     EXPECT_TRUE(journal.unchecked("220100", 100001).empty());
+}
+
+// A card whose chip may differ from the service stays on record, across restarts, and is asked
+// about at each lookup of that card until the staff confirm; an insertion whose chip balance is
+// not the service's puts it there.
+TEST_F(BookingJournalTest, ChipDifferenceIsAskedAboutUntilTheStaffConfirm)
+{
+    std::deque<bool> answers;
+    std::vector<QString> asked;
+    const JournalNotices::Dialogs dialogs{.warn = {}, .alert = {}, .confirmed = [&](const QString &text) {
+        asked.push_back(text);
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }};
+    const QString path = QString::fromStdString(file.string());
+    {
+        JournalNotices notices(path, kNow, 1, "220100", &euros, dialogs);
+        notices.journal()->chipMayDiffer("220100", 330001, kNow);
+        notices.compareChip(330002, 600, 600); // the same: nothing on record
+    }
+    JournalNotices notices(path, kNow, 1, "220100", &euros, dialogs);
+    notices.ask(330002);
+    EXPECT_TRUE(asked.empty());
+    answers = {false, true};
+    notices.ask(330001);
+    notices.ask(330001);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], QStringLiteral("Card 330001 - The chip of this card and the server may hold different balances."
+                                       "\r\n\r\nCheck the balance of this card. Has the balance been checked?"));
+    notices.ask(330001);
+    EXPECT_EQ(asked.size(), 2u);
+
+    answers = {false, true};
+    notices.compareChip(330003, 640, 600);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(asked[2].contains(QStringLiteral("Chip: 640, server: 600.")));
+    notices.ask(330003);
+    EXPECT_EQ(asked.size(), 4u);
 }
 
 TEST_F(BookingJournalTest, KeepsRecentSettledEntriesAndEveryUnknownOneNotYetChecked)

@@ -186,6 +186,7 @@ private Q_SLOTS:
     void aValueFromOutsideTakesItsDirectionOrIsRefused();
     void aBookedCardTakesNoFurtherValue();
     void typedDigitsHideTheGiftCardConversion();
+    void cardScannedIntoTheNoteNeverCommits();
 
 private:
     framework::RecordingSoundOutput m_sounds;
@@ -655,6 +656,44 @@ void TfrmTransactTest::typedDigitsHideTheGiftCardConversion()
     p.form->offerGiftCardConversion(true);
     p.press("7");
     QVERIFY(!convert->isVisible());
+
+// A reader's card scanned while the note has the focus: its characters leave the note, its Enter
+// commits nothing and the status line says so. Typed by hand, the note and its Enter book.
+void TfrmTransactTest::cardScannedIntoTheNoteNeverCommits()
+{
+    RunningCentral central;
+    auto clock = std::make_shared<terminal::mainloop::ManualClock>(QDateTime::currentDateTime());
+    Panel p(central, "220200", "SHOP00002", 200001, {},
+            [&](transactions::TransactEnvironment &env) { env.clock = clock; });
+    p.host.terminalSettings.showtransactionnote = 1;
+    p.press("1234");
+    p.click("btnOk");
+    auto *note = p.child<QLineEdit>("edtNote");
+    QVERIFY(note->isVisible());
+    p.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.form.get()));
+    note->setFocus();
+    QVERIFY(note->hasFocus());
+    const auto typeByHand = [&](const char *text) {
+        for (const char *c = text; *c; ++c) {
+            clock->advance(350);
+            QTest::keyClick(note, *c);
+        }
+    };
+    typeByHand("Bon 12");
+    clock->advance(350);
+    QTest::keyClicks(note, QStringLiteral("2202000001")); // a reader: no time between the keys
+    QTest::keyClick(note, Qt::Key_Return);
+    QCOMPARE(note->text(), QStringLiteral("Bon 12"));
+    QCOMPARE(p.host.status, QStringLiteral("A card was scanned into the note field: the booking was not committed."));
+    QVERIFY(p.commitShown());
+    QCOMPARE(balanceAt(central, "220200", 200001), 2500);
+
+    typeByHand("3");
+    clock->advance(350);
+    QTest::keyClick(note, Qt::Key_Return);
+    QCOMPARE(p.host.status, QStringLiteral("Transaction completed"));
+    QCOMPARE(balanceAt(central, "220200", 200001), 3734);
 }
 
 QTEST_MAIN(TfrmTransactTest)
