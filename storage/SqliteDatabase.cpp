@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace storage {
 namespace {
 
@@ -29,6 +31,10 @@ void makeDatabaseOwnerOnly(const std::string &path)
         return;
     static std::mutex creating;
     const std::lock_guard lock(creating);
+    // A link is never followed: it could lead the data anywhere.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        throw DatabaseError(path + " is a symbolic link: not opened");
     if (!protocol::createOwnerOnlyIfMissing(path))
         throw DatabaseError("cannot create " + path + " owner-only: " + std::strerror(errno));
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
