@@ -1,6 +1,7 @@
 #include "CentralMain.h"
 
 #include "CentralServer.h"
+#include "DatabaseLock.h"
 #include "DepositMachineService.h"
 #include "DemoData.h"
 #include "MailDelivery.h"
@@ -22,6 +23,9 @@
 
 namespace central {
 namespace {
+
+// The PIN hashes' key must not itself be guessable.
+constexpr std::size_t kMinPinPepperLength = 16;
 
 // Replaces the postcode table with the file's ranges, in one transaction; the error message, or
 // empty when loaded.
@@ -99,6 +103,72 @@ int runStampcentral(int argc, char **argv)
     config.errorReportKey = std::get<protocol::DeploymentConfig>(deployment).errorReportKey;
     if (config.errorReportKey.empty())
         std::printf("program-error reports are not kept: the deployment file has no [ErrorReport] Key\n");
+    config.pinPepper = std::get<protocol::DeploymentConfig>(deployment).file.value("Employees", "PinPepper").value_or("");
+    if (!config.pinPepper.empty() && config.pinPepper.size() < kMinPinPepperLength) {
+        std::fprintf(stderr, "stampcentral: %s: [Employees] PinPepper needs at least %zu characters\n",
+                     options.deployment.c_str(), kMinPinPepperLength);
+        return program::kExitConfiguration;
+    }
+    if (config.pinPepper.empty())
+        std::printf("employee PIN hashes are not keyed: the deployment file has no [Employees] PinPepper\n");
+
+    HttpServerOptions serverOptions;
+    serverOptions.maxConnections = static_cast<std::size_t>(options.maxConnections);
+    serverOptions.maxConnectionsPerAddress = static_cast<std::size_t>(options.maxConnectionsPerAddress);
+    if (!options.certificate.empty()) {
+        if (const auto open = protocol::secretFilePermissionError(options.key)) {
+            std::fprintf(stderr, "stampcentral: %s\n", open->message.c_str());
+            return program::kExitConfiguration;
+        }
+        auto loaded = TlsContext::load(options.certificate, options.key);
+        if (const auto *error = std::get_if<std::string>(&loaded)) {
+            std::fprintf(stderr, "stampcentral: %s\n", error->c_str());
+            return program::kExitConfiguration;
+        }
+        serverOptions.tls = std::get<std::shared_ptr<const TlsContext>>(std::move(loaded));
+        std::printf("serving HTTPS with the certificate %s\n", options.certificate.c_str());
+    }
+
+    // Signals are taken by one waiting thread, which stops the server outside any signal handler.
+    // Blocked before any thread starts, so that every thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    // Nothing touches the database before this service is known to be its only one and has its
+    // ports: a second service started by mistake leaves the running one's data alone.
+    std::string lockError;
+    const auto lock = DatabaseLock::take(options.database, lockError);
+    if (!lock) {
+        std::fprintf(stderr, "stampcentral: %s\n", lockError.c_str());
+        return program::kExitFailure;
+    }
+    StorePool pool(options.database);
+    std::unique_ptr<MailDelivery> delivery; // started once the database is ready
+    if (!options.smtpHost.empty())
+        config.mailQueued = [&delivery] {
+            if (delivery)
+                delivery->wake();
+        };
+    CentralServer server(pool, config, serverOptions);
+    const int port = server.bind(options.host, options.port);
+    if (port < 0) {
+        std::fprintf(stderr, "stampcentral: %s\n", server.error().c_str());
+        return program::kExitUnavailable;
+    }
+    std::unique_ptr<DepositListener> deposit;
+    if (options.depositPort >= 0) {
+        std::string error;
+        deposit = DepositListener::start(std::get<protocol::DeploymentConfig>(deployment).file, options.host,
+                                         options.depositPort, serverOptions, error);
+        if (!deposit) {
+            std::fprintf(stderr, "stampcentral: %s\n", error.c_str());
+            return program::kExitFailure;
+        }
+    }
 
     try {
         Store store(options.database);
@@ -127,54 +197,13 @@ int runStampcentral(int argc, char **argv)
         return program::kExitUnavailable;
     }
 
-    HttpServerOptions serverOptions;
-    if (!options.certificate.empty()) {
-        if (const auto open = protocol::secretFilePermissionError(options.key)) {
-            std::fprintf(stderr, "stampcentral: %s\n", open->message.c_str());
-            return program::kExitConfiguration;
-        }
-        auto loaded = TlsContext::load(options.certificate, options.key);
-        if (const auto *error = std::get_if<std::string>(&loaded)) {
-            std::fprintf(stderr, "stampcentral: %s\n", error->c_str());
-            return program::kExitConfiguration;
-        }
-        serverOptions.tls = std::get<std::shared_ptr<const TlsContext>>(std::move(loaded));
-        std::printf("serving HTTPS with the certificate %s\n", options.certificate.c_str());
-    }
-
-    // Signals are taken by one waiting thread, which stops the server outside any signal handler.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
-    StorePool pool(options.database);
-    std::unique_ptr<MailDelivery> delivery;
     if (!options.smtpHost.empty()) {
         delivery = std::make_unique<MailDelivery>(pool, SmtpRelay{options.smtpHost, options.smtpPort}, config.clock);
-        config.mailQueued = [mail = delivery.get()] { mail->wake(); };
         std::printf("delivering mail through %s:%d\n", options.smtpHost.c_str(), options.smtpPort);
     }
-    CentralServer server(pool, config, serverOptions);
-    const int port = server.bind(options.host, options.port);
-    if (port < 0) {
-        std::fprintf(stderr, "stampcentral: %s\n", server.error().c_str());
-        return program::kExitUnavailable;
-    }
     std::printf("listening on %s:%d\n", options.host.c_str(), port);
-    std::unique_ptr<DepositListener> deposit;
-    if (options.depositPort >= 0) {
-        std::string error;
-        deposit = DepositListener::start(std::get<protocol::DeploymentConfig>(deployment).file, options.host,
-                                         options.depositPort, serverOptions, error);
-        if (!deposit) {
-            std::fprintf(stderr, "stampcentral: %s\n", error.c_str());
-            return 1;
-        }
+    if (deposit)
         std::printf("deposit service listening on %s:%d\n", options.host.c_str(), deposit->port());
-    }
     std::fflush(stdout);
 
     std::atomic<bool> signalled = false;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "GuessLimit.h"
 #include "HttpRequest.h"
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,23 +26,29 @@ std::optional<DepositAccount> depositAccountOf(const protocol::IniFile &deployme
 
 // A stand-in for the deposit-machine operator's service, on a listening port of its own: the
 // two calls behind basic authentication, balances of the demo deposit cards kept in memory while
-// it runs. Replies begin with "ok:" when done.
+// it runs. Replies begin with "ok:" when done. The balance is read with GET; the deduction is a
+// POST with a request id ("id"), booked once per id: the same request again gets the first answer.
+// Failed authentications of a client address lock it for a growing delay.
 class DepositMachineService {
 public:
     explicit DepositMachineService(DepositAccount account);
 
-    Reply handle(const HttpRequest &request);
+    // `remote`: the client's address, for the guessing limit.
+    Reply handle(const HttpRequest &request, const std::string &remote = {});
     // The points a code holds; nothing for an unknown code.
     std::optional<int> points(const std::string &code) const;
 
 private:
     bool authorised(const HttpRequest &request) const;
     Reply sync(const std::string &code) const;
-    Reply deduct(const std::string &code, std::string_view points);
+    Reply deduct(const std::string &code, std::string_view points, const std::string &requestId);
 
-    std::string m_expectedAuthorization; // "Basic " + base64(user:password)
+    std::string m_expectedCredentials; // base64(user:password)
+    GuessLimit m_guesses;
     mutable std::mutex m_mutex;
     std::map<std::string, int> m_points;
+    std::map<std::string, Reply> m_deductions; // by request id
+    std::deque<std::string> m_deductionOrder;  // oldest first, to keep the record bounded
 };
 
 } // namespace central

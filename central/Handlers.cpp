@@ -52,7 +52,12 @@ constexpr int kCardTokenInvalid = 1001;
 } // namespace
 
 CentralService::CentralService(StorePool &pool, ServiceConfig config)
-    : m_pool(pool), m_config(std::move(config)), m_decoder(m_config.scrambler), m_scrambler(m_config.scrambler)
+    : m_pool(pool),
+      m_config(std::move(config)),
+      m_employeeGuesses(std::make_unique<GuessLimit>(kEmployeeGuessRules)),
+      m_clientGuesses(std::make_unique<GuessLimit>(kClientGuessRules)),
+      m_decoder(m_config.scrambler),
+      m_scrambler(m_config.scrambler)
 {
     if (!m_config.clock)
         m_config.clock = protocol::Timestamp::now;
@@ -247,7 +252,9 @@ constexpr Route kRoutes[] = {
     {"GET", kRedeemVoucherPath,
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.redeemVoucher(r.target); }},
     {"POST", kEmployeePath,
-     [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.employeeLogin(idOf(r.target)); }},
+     [](const CentralService &s, const HttpRequest &r, std::string_view remote) {
+         return s.employeeLogin(idOf(r.target), remote);
+     }},
     {"POST", kVehiclePath,
      [](const CentralService &s, const HttpRequest &r, std::string_view) { return s.vehicle(r.target); }},
     {"POST", kProductPath,

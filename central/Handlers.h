@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GuessLimit.h"
 #include "HttpRequest.h"
 #include "Scrambler.h"
 #include "Stamps.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,9 +28,17 @@ struct ServiceConfig {
     std::array<int, 30> cardKey{};
     std::string mailSender = "stampcentral@localhost";
     std::function<void()> mailQueued;
+    // Employee service: the key of the PIN hashes ([Employees] PinPepper of the deployment file,
+    // never stored in the database); empty: PINs are checked against plain hashes only.
+    std::string pinPepper;
 };
 
 inline constexpr std::size_t kMaxStoredSettingsLines = 64 * 1024;
+
+// PIN guessing at the employee service: three free failures for an employee, ten for a client
+// address (the terminals of a shop may share one), then doubling delays.
+inline const GuessLimit::Rules kEmployeeGuessRules{3};
+inline const GuessLimit::Rules kClientGuessRules{10};
 
 // The two search forms: the plain one takes a single card, the extended one a list of up to
 // kMaxSearchRows rows.
@@ -51,8 +61,8 @@ public:
     Reply errorLog(std::string_view body, std::string_view remote) const;
     // For a load balancer's checks: "ok" after a round trip to the database, else 503.
     Reply health() const;
-    // `id` as sent, URL-encoded (EmployeeService.cpp).
-    Reply employeeLogin(std::string_view id) const;
+    // `id` as sent, URL-encoded; `remote` the client's address (EmployeeService.cpp).
+    Reply employeeLogin(std::string_view id, std::string_view remote) const;
 
     // Customer services.
     Reply saveCustomer(std::string_view target, std::string_view body) const;
@@ -76,11 +86,15 @@ public:
     Reply redeemVoucher(std::string_view target) const;
 
 private:
+    void pepperStoredPin(const EmployeeRecord &employee) const;
     template <typename Work>
     Reply guarded(std::string_view failureReply, Work &&work) const;
 
     StorePool &m_pool;
     ServiceConfig m_config;
+    // Failed PIN tries of each employee and of each client address.
+    std::unique_ptr<GuessLimit> m_employeeGuesses;
+    std::unique_ptr<GuessLimit> m_clientGuesses;
     TokenDecoder m_decoder;
     protocol::Scrambler m_scrambler;
 };

@@ -58,6 +58,49 @@ const char *reasonPhrase(int status)
     }
 }
 
+// Lines end with CRLF only: a CR or LF inside a line is a bare one, which a proxy in front may
+// read as a line end where this parser does not (or the other way round). NUL as well.
+bool hasBareLineBreakOrNul(std::string_view line)
+{
+    return line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// The request's length: every Content-Length field, and every element of a list in one, must be
+// the same decimal number (RFC 9110 8.6); nothing when there is none. A conflict is refused:
+// which one counts is exactly what a proxy in front and this server could disagree on.
+std::optional<std::size_t> contentLength(const HttpRequest &request, const HttpSizeLimits &limits, int &refusal)
+{
+    std::optional<std::size_t> length;
+    for (const auto &[name, value] : request.headers) {
+        if (!protocol::equalsIgnoringCase(name, "Content-Length"))
+            continue;
+        std::string_view list = value;
+        while (true) {
+            const std::size_t comma = list.find(',');
+            const std::string element = protocol::trimmed(list.substr(0, comma));
+            std::size_t number = 0;
+            const auto [end, ec] = std::from_chars(element.data(), element.data() + element.size(), number);
+            const bool digitsOnly = !element.empty() && element.find_first_not_of("0123456789") == std::string::npos;
+            if (ec == std::errc::result_out_of_range && digitsOnly) {
+                refusal = 413;
+                return std::nullopt;
+            }
+            if (ec != std::errc() || end != element.data() + element.size() || !digitsOnly
+                || (length && *length != number)) {
+                refusal = 400;
+                return std::nullopt;
+            }
+            length = number;
+            if (comma == std::string_view::npos)
+                break;
+            list.remove_prefix(comma + 1);
+        }
+    }
+    if (length && *length > limits.body)
+        refusal = 413;
+    return length;
+}
+
 // Request line "METHOD SP target SP HTTP/x.y".
 bool readRequestLine(std::string_view line, HttpRequest &request)
 {
@@ -69,7 +112,7 @@ bool readRequestLine(std::string_view line, HttpRequest &request)
     request.target = std::string(line.substr(first + 1, last - first - 1));
     request.version = std::string(line.substr(last + 1));
     return isToken(request.method) && !request.target.empty() && request.target.front() == '/'
-        && request.target.find(' ') == std::string::npos;
+        && std::all_of(request.target.begin(), request.target.end(), [](char c) { return c > ' ' && c != 127; });
 }
 
 } // namespace
@@ -113,7 +156,7 @@ HttpHead parseHttpHead(std::string_view buffer, const HttpSizeLimits &limits)
         return refused(414);
 
     HttpHead head;
-    if (!readRequestLine(buffer.substr(0, lineEnd), head.request))
+    if (hasBareLineBreakOrNul(buffer.substr(0, lineEnd)) || !readRequestLine(buffer.substr(0, lineEnd), head.request))
         return refused(400);
     if (head.request.version != "HTTP/1.1" && head.request.version != "HTTP/1.0")
         return refused(head.request.version.rfind("HTTP/", 0) == 0 ? 505 : 400);
@@ -140,26 +183,25 @@ HttpHead parseHttpHead(std::string_view buffer, const HttpSizeLimits &limits)
         if (head.request.headers.size() >= limits.headerLines)
             return refused(431);
         const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos || !isToken(line.substr(0, colon)))
+        if (colon == std::string_view::npos || !isToken(line.substr(0, colon)) || hasBareLineBreakOrNul(line))
             return refused(400);
         head.request.headers.emplace_back(std::string(line.substr(0, colon)),
                                           protocol::trimmed(line.substr(colon + 1)));
     }
 
+    // HTTP/1.1 names its host, once (RFC 9112 3.2); HTTP/1.0 may leave it out.
+    const auto hosts = std::count_if(head.request.headers.begin(), head.request.headers.end(),
+                                     [](const auto &h) { return protocol::equalsIgnoringCase(h.first, "Host"); });
+    if (hosts > 1 || (hosts == 0 && head.request.version == "HTTP/1.1"))
+        return refused(400);
     // Bodies come with their length; a chunked body has none to check against the limit first.
     if (head.request.header("Transfer-Encoding"))
         return refused(411);
-    if (const auto length = head.request.header("Content-Length")) {
-        std::size_t value = 0;
-        const auto [end, ec] = std::from_chars(length->data(), length->data() + length->size(), value);
-        if (ec == std::errc::result_out_of_range)
-            return refused(413);
-        if (ec != std::errc() || end != length->data() + length->size())
-            return refused(400);
-        if (value > limits.body)
-            return refused(413);
-        head.bodyLength = value;
-    }
+    int refusal = 0;
+    const auto length = contentLength(head.request, limits, refusal);
+    if (refusal != 0)
+        return refused(refusal);
+    head.bodyLength = length.value_or(0);
     head.headLength = at;
     head.status = HttpHead::Status::Complete;
     return head;

@@ -67,6 +67,8 @@ struct Connection {
     };
     std::uint64_t id = 0;
     std::string remote;
+    SteadyClock::time_point opened;
+    std::size_t requests = 0; // taken from this connection so far
     State state = State::Reading;
     std::string in;
     std::optional<HttpHead> head; // of the request being read, once complete
@@ -86,6 +88,7 @@ struct Job {
     HttpRequest request;
     std::string remote;
     bool workerSends; // plain connection: the worker may write the reply to the socket itself
+    bool keepAlive;   // the connection stays open after the reply (the reply says so)
 };
 
 struct Done {
@@ -108,6 +111,8 @@ struct HttpServer::Impl {
     std::atomic<bool> stopRequested{false};
 
     std::unordered_map<int, Connection> connections;
+    std::unordered_map<std::string, std::size_t> perAddress; // open connections of each client
+    bool accepting = true;
     std::uint64_t nextId = 1;
 
     std::mutex jobMutex;
@@ -137,7 +142,26 @@ struct HttpServer::Impl {
     {
         epoll_ctl(epollFd, EPOLL_CTL_DEL, fd, nullptr);
         ::close(fd);
-        connections.erase(fd);
+        const auto found = connections.find(fd);
+        if (found == connections.end())
+            return;
+        if (const auto address = perAddress.find(found->second.remote);
+            address != perAddress.end() && --address->second == 0)
+            perAddress.erase(address);
+        connections.erase(found);
+        if (!accepting && connections.size() < options.maxConnections)
+            setAccepting(true);
+    }
+
+    // The listening socket is watched only while there is room: without room new connections
+    // wait in the kernel's backlog.
+    void setAccepting(bool on)
+    {
+        accepting = on;
+        epoll_event event{};
+        event.events = on ? std::uint32_t{EPOLLIN} : 0u;
+        event.data.fd = listenFd;
+        epoll_ctl(epollFd, EPOLL_CTL_MOD, listenFd, &event);
     }
 
     void startWorkers()
@@ -179,7 +203,7 @@ struct HttpServer::Impl {
             } catch (...) {
                 reply = {500, "internal error\r\n"};
             }
-            const bool keepAlive = job.request.keepAlive();
+            const bool keepAlive = job.keepAlive;
             std::string response = httpResponse(reply.status, reply.body, keepAlive);
             // The loop leaves a working connection alone (it is not even watched), so the worker
             // may send a plain reply itself: the client has it without waiting for the loop's turn.
@@ -199,20 +223,24 @@ struct HttpServer::Impl {
 
     void acceptAll()
     {
-        while (true) {
+        while (connections.size() < options.maxConnections) {
             const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0)
                 return; // EAGAIN, or a connection that went away before it was taken
-            if (connections.size() >= options.maxConnections) {
-                ::close(fd);
+            std::string remote = peerAddress(fd);
+            std::size_t &ofAddress = perAddress[remote];
+            if (ofAddress >= options.maxConnectionsPerAddress) {
+                refuseAtOnce(fd);
                 continue;
             }
+            ++ofAddress;
             const int yes = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
             Connection &c = connections[fd];
             c.id = nextId++;
-            c.remote = peerAddress(fd);
-            c.deadline = SteadyClock::now() + options.idleTimeout;
+            c.remote = std::move(remote);
+            c.opened = SteadyClock::now();
+            c.deadline = c.opened + options.idleTimeout;
             if (options.tls)
                 c.tls = std::make_unique<TlsSession>(*options.tls);
             epoll_event event{};
@@ -220,6 +248,22 @@ struct HttpServer::Impl {
             event.data.fd = fd;
             epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &event);
         }
+        setAccepting(false);
+    }
+
+    // A connection over its address's share: answered 503 (nothing of it was done) and closed without
+    // waiting. What the client sent already is read first, so that the close does not reset the
+    // connection and take the answer with it.
+    void refuseAtOnce(int fd)
+    {
+        if (!options.tls) {
+            const std::string busy = httpResponse(503, "too many connections\r\n", false);
+            ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::shutdown(fd, SHUT_WR);
+            std::string ignored;
+            readFrom(fd, ignored, false);
+        }
+        ::close(fd);
     }
 
     // Reads what is there, a bounded amount per call so that one fast client cannot hold the
@@ -357,7 +401,10 @@ struct HttpServer::Impl {
         const std::size_t total = c.head->headLength + c.head->bodyLength;
         if (c.in.size() < total)
             return;
-        Job job{fd, c.id, std::move(c.head->request), c.remote, !c.tls};
+        ++c.requests;
+        const bool keep = c.head->request.keepAlive() && c.requests < options.maxRequestsPerConnection
+            && SteadyClock::now() - c.opened < options.maxConnectionAge;
+        Job job{fd, c.id, std::move(c.head->request), c.remote, !c.tls, keep};
         job.request.body = c.in.substr(c.head->headLength, c.head->bodyLength);
         c.in.erase(0, total);
         c.head.reset();

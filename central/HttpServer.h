@@ -19,7 +19,17 @@ struct HttpServerOptions {
     std::chrono::milliseconds idleTimeout{5000};   // a kept connection waiting for its next request
     std::chrono::milliseconds writeDeadline{10000}; // a reply the client does not read
     int backlog = 128;
+    // At this many connections the server stops accepting: new ones wait in the backlog (and past
+    // it time out connecting, "not sent"), rather than being taken and dropped after the client
+    // sent its request.
     std::size_t maxConnections = 1000;
+    // Connections of one client address: one more is answered 503 and closed at once, so that no
+    // single client takes every slot. A front proxy that connects for all clients needs more.
+    std::size_t maxConnectionsPerAddress = 64;
+    // A kept connection is closed (its last reply says so) after this many requests or once it
+    // is this old, so that no client holds a slot for good.
+    std::size_t maxRequestsPerConnection = 100;
+    std::chrono::milliseconds maxConnectionAge{60000};
     // Threads that run handlers; 0: four per processor, at least 16. Writers wait for the commit
     // they joined, so more workers let more bookings share one commit.
     unsigned workers = 0;

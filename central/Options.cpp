@@ -87,6 +87,14 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string> 
             options.depositPort = takeValue() ? protocol::toIntDefault(value, -1) : -1;
             if (options.depositPort < 0 || options.depositPort > 65535)
                 return OptionsError{"--deposit-port needs a port from 0 to 65535"};
+        } else if (name == "--max-connections") {
+            options.maxConnections = takeValue() ? protocol::toIntDefault(value, 0) : 0;
+            if (options.maxConnections < 1 || options.maxConnections > 100000)
+                return OptionsError{"--max-connections needs a number from 1 to 100000"};
+        } else if (name == "--max-connections-per-address") {
+            options.maxConnectionsPerAddress = takeValue() ? protocol::toIntDefault(value, 0) : 0;
+            if (options.maxConnectionsPerAddress < 1 || options.maxConnectionsPerAddress > 100000)
+                return OptionsError{"--max-connections-per-address needs a number from 1 to 100000"};
         } else if (name == "--cert") {
             if (!takeValue() || value.empty())
                 return OptionsError{"--cert needs a file name"};
@@ -121,6 +129,10 @@ std::string usageText()
            "  --key FILE           the certificate's PEM private key, without pass phrase, owner-only\n"
            "  --deposit-port PORT  also serve the deposit-machine service on PORT of the same address,\n"
            "                       with the basic-authentication account of [Deposit] in the deployment file\n"
+           "  --max-connections N  open connections at most (default 1000); further clients wait to connect\n"
+           "  --max-connections-per-address N\n"
+           "                       open connections of one client address (default 64); raise it behind a\n"
+           "                       front proxy, which connects for all its clients\n"
            "  --seed               create the demo projects and cards when the database has none\n"
            "  --postcodes FILE     load the postcode table from FILE (CSV), replacing the stored one\n"
            "  --version            show the program's version\n"

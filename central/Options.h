@@ -20,6 +20,8 @@ struct Options {
     int smtpPort = 0;
     std::string mailFrom; // --mail-from: sender of the app-data mails
     int depositPort = -1;  // the deposit-machine service's own port on the same address; -1: off
+    int maxConnections = 1000;          // --max-connections: open connections at most
+    int maxConnectionsPerAddress = 64;  // --max-connections-per-address: of one client address
     bool seed = false;
     bool help = false;
     bool version = false;

@@ -5,6 +5,8 @@
 #include <DepositCode.h>
 #include <DepositService.h>
 
+#include <algorithm>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = QString::fromLatin1(fuzz::textOf(data, size));
@@ -13,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::require(projects::partners::depositCardNumber(cut).size() <= 6, "six characters");
     (void)projects::partners::depositReplyOk(text);
 
-    const projects::partners::DepositService service({"127.0.0.1:9", "u", "p"}, {}, {});
+    const projects::partners::DepositService service({"127.0.0.1:9", "u", "p"}, {}, {}, {});
     const std::string sync = service.syncUrl(cut);
     const std::string query = sync.substr(sync.find("?c=") + 3);
     // The code cannot end the parameter or add one.
     fuzz::require(query.find_first_of("&#? ") == std::string::npos, "code stays one parameter");
-    const std::string deduct = service.deductUrl(12, cut);
-    fuzz::require(deduct.find('&') == deduct.rfind('&'), "two parameters");
+    const std::string deduct = service.deductUrl(12, cut, cut);
+    fuzz::require(std::count(deduct.begin(), deduct.end(), '&') == 2, "three parameters");
     return 0;
 }

@@ -45,11 +45,19 @@ bool makeOwnerOnly(const std::filesystem::path &file)
 
 void tightenIfPresent(const std::filesystem::path &file)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & kOthers) == 0)
         return;
-    tighten(fd);
+    ::chmod(file.c_str(), info.st_mode & S_IRWXU);
+}
+
+bool createOwnerOnlyIfMissing(const std::filesystem::path &file)
+{
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+    if (fd < 0)
+        return errno == EEXIST;
     ::close(fd);
+    return true;
 }
 
 bool writeOwnerOnly(const std::filesystem::path &file, std::string_view bytes, WriteMode mode)

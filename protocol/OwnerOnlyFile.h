@@ -16,8 +16,15 @@ int openOwnerOnly(const std::filesystem::path &file, int flags);
 // Creates the file (empty) or tightens the one that is there. False when neither works.
 bool makeOwnerOnly(const std::filesystem::path &file);
 
-// Tightens a file that exists; a missing file is left missing.
+// Tightens a regular file that exists, by its path: no descriptor of it is opened or closed, so
+// this is safe for files the process holds POSIX locks on (closing any descriptor of a file
+// drops them all, an SQLite database's among them). A missing file is left missing.
 void tightenIfPresent(const std::filesystem::path &file);
+
+// Creates the file empty and owner-only when it is missing (true), or leaves the one that is there
+// alone (true as well). Only a file this call creates is opened (and closed): nothing else holds
+// locks on it yet. False with errno set when it cannot be created.
+bool createOwnerOnlyIfMissing(const std::filesystem::path &file);
 
 enum class WriteMode { Replace, Append };
 

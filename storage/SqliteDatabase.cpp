@@ -2,6 +2,12 @@
 
 #include <OwnerOnlyFile.h>
 
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include <sys/stat.h>
+
 namespace storage {
 namespace {
 
@@ -14,13 +20,24 @@ constexpr int kBusyTimeoutMs = 10000;
 
 // Bookings and customers' data: the file is its owner's alone. SQLite gives the -wal and -shm
 // files the permissions of the database file, so creating that owner-only covers them; files
-// left by an older, more open set-up are tightened too.
+// left by an older, more open set-up are tightened too. Never through a descriptor: closing any
+// descriptor of the file drops every POSIX lock the process holds on it, and another connection
+// of this process would then lose the locks that keep other processes from checkpointing and
+// removing the WAL under it. The mutex keeps a connection of this process from opening a file
+// that another one is still creating.
 void makeDatabaseOwnerOnly(const std::string &path)
 {
     if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0)
         return;
-    protocol::makeOwnerOnly(path);
-    for (const char *suffix : {"-wal", "-shm", "-journal"})
+    static std::mutex creating;
+    const std::lock_guard lock(creating);
+    // A link is never followed: it could lead the data anywhere.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        throw DatabaseError(path + " is a symbolic link: not opened");
+    if (!protocol::createOwnerOnlyIfMissing(path))
+        throw DatabaseError("cannot create " + path + " owner-only: " + std::strerror(errno));
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
         protocol::tightenIfPresent(path + suffix);
 }
 

@@ -12,9 +12,9 @@ namespace central::testing {
 struct RunningDepositService::Impl {
     DepositMachineService service{{kUser, kPassword}};
     std::atomic<int> requests = 0;
-    HttpServer server{[this](const HttpRequest &request, const std::string &) {
+    HttpServer server{[this](const HttpRequest &request, const std::string &remote) {
         ++requests;
-        return service.handle(request);
+        return service.handle(request, remote);
     }};
     std::thread thread;
     int port = 0;

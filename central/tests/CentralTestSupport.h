@@ -133,9 +133,19 @@ private:
 // half-finished.
 class RawConnection {
 public:
-    explicit RawConnection(int port)
+    // `from`: the loopback address to connect from (127.0.0.0/8), as another client would.
+    explicit RawConnection(int port, const char *from = nullptr)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (from && m_fd >= 0) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            inet_pton(AF_INET, from, &source.sin_addr);
+            if (::bind(m_fd, reinterpret_cast<sockaddr *>(&source), sizeof source) != 0) {
+                ::close(m_fd);
+                m_fd = -1;
+            }
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));

@@ -121,10 +121,11 @@ private:
     std::string m_buffer;
 };
 
-inline void writeDeployment(const std::string &path, mode_t mode = 0600)
+inline void writeDeployment(const std::string &path, mode_t mode = 0600, const std::string &moreSections = {})
 {
     {
         std::ofstream out(path);
+        out << moreSections;
         out << "[Service]\nHost=127.0.0.1:8080\n"
             << "[Scrambler]\nStart=" << kConstants.start << "\nMultiplier=" << kConstants.multiplier
             << "\nAddend=" << kConstants.addend << "\n"

@@ -457,9 +457,9 @@ TEST_F(HttpTest, oversizedHeadsAndBodiesAreRefused)
         {"header lines that never end", manyLines, "HTTP/1.1 431 "},
         {"one huge header", "GET / HTTP/1.1\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n", "HTTP/1.1 431 "},
         {"request line without end", "GET /" + std::string(10000, 'a'), "HTTP/1.1 414 "},
-        {"announced body too large", "POST /push/logtoserver.dll HTTP/1.1\r\nContent-Length: 1000000000000\r\n\r\n",
+        {"announced body too large", "POST /push/logtoserver.dll HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000000\r\n\r\n",
          "HTTP/1.1 413 "},
-        {"chunked body", "POST /push/logtoserver.dll HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+        {"chunked body", "POST /push/logtoserver.dll HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n",
          "HTTP/1.1 411 "},
         {"no request line", "hello\r\n\r\n", "HTTP/1.1 400 "},
     };
@@ -478,7 +478,7 @@ TEST_F(HttpTest, oversizedHeadsAndBodiesAreRefused)
 TEST(HttpHeadParser, headsAtTheLimitsPassEvenWhenCutAfterACarriageReturn)
 {
     const HttpSizeLimits limits{64, 128, 4, 1000};
-    const std::string version = " HTTP/1.1";
+    const std::string version = " HTTP/1.0"; // needs no Host
     const auto lineOf = [&](std::size_t length) {
         return "GET /" + std::string(length - 5 - version.size(), 'a') + version;
     };
@@ -581,7 +581,7 @@ TEST_F(HttpSlowClientTest, stopEndsServingWhileClientsHoldConnections)
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 8; ++i) {
         slow.push_back(std::make_unique<RawConnection>(m_port));
-        slow.back()->send("POST /push/logtoserver.dll HTTP/1.1\r\nContent-Length: 100\r\n\r\n{");
+        slow.back()->send("POST /push/logtoserver.dll HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{");
     }
     m_service->stop();
     for (auto &connection : slow)
@@ -590,3 +590,29 @@ TEST_F(HttpSlowClientTest, stopEndsServingWhileClientsHoldConnections)
 }
 
 } // namespace
+
+// A kept connection ends after its last allowed request, and its last reply says so, so that no
+// client holds a connection for good.
+class HttpKeptConnectionLimitTest : public HttpTest {
+protected:
+    HttpServerOptions serverOptions() const override
+    {
+        HttpServerOptions options;
+        options.maxRequestsPerConnection = 3;
+        return options;
+    }
+};
+
+TEST_F(HttpKeptConnectionLimitTest, keptConnectionEndsAfterItsLastRequest)
+{
+    RawConnection connection(m_port);
+    const std::string request = "GET / HTTP/1.1\r\nHost: a\r\n\r\n";
+    ASSERT_TRUE(connection.send(request + request + request));
+    const std::string replies = connection.receive();
+    EXPECT_TRUE(connection.closedByPeer());
+    const std::size_t last = replies.rfind("HTTP/1.1 200 ");
+    ASSERT_NE(last, std::string::npos) << replies;
+    EXPECT_EQ(replies.find("HTTP/1.1 200 ", replies.find("HTTP/1.1 200 ", 1) + 1), last) << "three replies\n" << replies;
+    EXPECT_EQ(replies.find("Connection: close"), replies.find("Connection: close", last)) << replies;
+    EXPECT_NE(replies.find("Connection: close", last), std::string::npos) << replies;
+}

@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <charconv>
@@ -53,6 +54,7 @@ std::optional<Bytes> derive(std::string_view secret, const Bytes &salt, int iter
 }
 
 struct ParsedHash {
+    bool peppered = false;
     int iterations = 0;
     Bytes salt;
     Bytes hash;
@@ -68,9 +70,10 @@ std::optional<ParsedHash> parse(std::string_view stored)
         parts[i] = stored.substr(0, mark);
         stored.remove_prefix(i < 3 ? mark + 1 : mark);
     }
-    if (parts[0] != kHashScheme)
+    if (parts[0] != kHashScheme && parts[0] != kPepperedHashScheme)
         return std::nullopt;
     ParsedHash parsed;
+    parsed.peppered = parts[0] == kPepperedHashScheme;
     const auto [end, ec] = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), parsed.iterations);
     if (ec != std::errc() || end != parts[1].data() + parts[1].size() || parsed.iterations < 1
         || parsed.iterations > kMaxIterations)
@@ -84,6 +87,23 @@ std::optional<ParsedHash> parse(std::string_view stored)
     return parsed;
 }
 
+std::optional<Bytes> keyed(const Bytes &hash, std::string_view pepper)
+{
+    Bytes mac(EVP_MAX_MD_SIZE);
+    unsigned length = 0;
+    if (pepper.empty()
+        || !HMAC(EVP_sha256(), pepper.data(), static_cast<int>(pepper.size()), hash.data(), hash.size(), mac.data(),
+                 &length))
+        return std::nullopt;
+    mac.resize(length);
+    return mac;
+}
+
+std::string format(std::string_view scheme, int iterations, const Bytes &salt, const Bytes &hash)
+{
+    return std::string(scheme) + "$" + std::to_string(iterations) + "$" + hex(salt) + "$" + hex(hash);
+}
+
 } // namespace
 
 std::string hashSecret(std::string_view secret, int iterations)
@@ -94,13 +114,13 @@ std::string hashSecret(std::string_view secret, int iterations)
     const auto key = derive(secret, salt, iterations, kHashBytes);
     if (!key)
         return {};
-    return std::string(kHashScheme) + "$" + std::to_string(iterations) + "$" + hex(salt) + "$" + hex(*key);
+    return format(kHashScheme, iterations, salt, *key);
 }
 
 bool secretMatches(std::string_view stored, std::string_view secret)
 {
     const auto parsed = parse(stored);
-    if (!parsed)
+    if (!parsed || parsed->peppered)
         return false;
     const auto key = derive(secret, parsed->salt, parsed->iterations, parsed->hash.size());
     return key && CRYPTO_memcmp(key->data(), parsed->hash.data(), key->size()) == 0;
@@ -108,7 +128,38 @@ bool secretMatches(std::string_view stored, std::string_view secret)
 
 bool isSecretHash(std::string_view stored)
 {
-    return parse(stored).has_value();
+    const auto parsed = parse(stored);
+    return parsed && !parsed->peppered;
+}
+
+std::string hashSecretPeppered(std::string_view secret, std::string_view pepper, int iterations)
+{
+    const std::string plain = hashSecret(secret, iterations);
+    return plain.empty() ? std::string() : pepperedHash(plain, pepper).value_or(std::string());
+}
+
+std::optional<std::string> pepperedHash(std::string_view stored, std::string_view pepper)
+{
+    const auto parsed = parse(stored);
+    if (!parsed || parsed->peppered || parsed->hash.size() != kHashBytes)
+        return std::nullopt;
+    const auto mac = keyed(parsed->hash, pepper);
+    if (!mac)
+        return std::nullopt;
+    return format(kPepperedHashScheme, parsed->iterations, parsed->salt, *mac);
+}
+
+bool secretMatchesPeppered(std::string_view stored, std::string_view secret, std::string_view pepper)
+{
+    const auto parsed = parse(stored);
+    if (!parsed)
+        return false;
+    if (!parsed->peppered)
+        return secretMatches(stored, secret);
+    const auto key = derive(secret, parsed->salt, parsed->iterations, kHashBytes);
+    const auto mac = key ? keyed(*key, pepper) : std::nullopt;
+    return mac && mac->size() == parsed->hash.size()
+        && CRYPTO_memcmp(mac->data(), parsed->hash.data(), mac->size()) == 0;
 }
 
 } // namespace customers

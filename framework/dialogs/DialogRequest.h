@@ -29,6 +29,9 @@ struct DialogRequest {
     QString cancelCaption = QStringLiteral("Cancel");
     // Information only: closes by itself with Ok after this many seconds when above 0.
     int autoCloseSeconds = 0;
+    // Return answers No, which is the default button: for a question whose Yes counts for good,
+    // so that a habitual keypress does not give it.
+    bool defaultNo = false;
 };
 
 } // namespace framework

@@ -9,6 +9,24 @@
 #include <memory>
 
 namespace framework {
+namespace {
+
+// Yes and No in the dialogs' language.
+DialogRequest questionRequest(const QString &text, QWidget *target, bool defaultNo)
+{
+    const QuestionCaptions captions = questionCaptions(TPDialog::language());
+    DialogRequest request;
+    request.type = MessageType::Dlg;
+    request.text = text;
+    request.target = target;
+    request.showNo = true;
+    request.okCaption = captions.yes;
+    request.noCaption = captions.no;
+    request.defaultNo = defaultNo;
+    return request;
+}
+
+} // namespace
 
 TPDialog &TPDialog::instance()
 {
@@ -39,15 +57,12 @@ int TPDialog::Information(const QString &text, int seconds, QWidget *target)
 
 int TPDialog::Question(const QString &text, QWidget *target)
 {
-    const QuestionCaptions captions = questionCaptions(language());
-    DialogRequest request;
-    request.type = MessageType::Dlg;
-    request.text = text;
-    request.target = target;
-    request.showNo = true;
-    request.okCaption = captions.yes;
-    request.noCaption = captions.no;
-    return instance().execute(request);
+    return instance().execute(questionRequest(text, target, false));
+}
+
+int TPDialog::QuestionDefaultNo(const QString &text, QWidget *target)
+{
+    return instance().execute(questionRequest(text, target, true));
 }
 
 int TPDialog::Show(const DialogRequest &request)

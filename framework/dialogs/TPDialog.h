@@ -19,6 +19,7 @@ class TfrmDialog;
 //   Message      "Ok"                      -> 1
 //   Information  "Ok", closes itself after `seconds` when above 0 -> 1
 //   Question     Yes / No by language      -> 1 Yes, 7 No, 2 Escape or the bar's Exit
+//   QuestionDefaultNo  the same, but Return answers No
 // The dialogs play no sound; callers play one where they need it.
 class TPDialog {
 public:
@@ -27,6 +28,7 @@ public:
     static int Message(const QString &text, QWidget *target = nullptr);
     static int Information(const QString &text, int seconds, QWidget *target = nullptr);
     static int Question(const QString &text, QWidget *target = nullptr);
+    static int QuestionDefaultNo(const QString &text, QWidget *target = nullptr);
     // Any other combination of type, buttons and captions.
     static int Show(const DialogRequest &request);
 

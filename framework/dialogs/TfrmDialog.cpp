@@ -142,7 +142,8 @@ void TfrmDialog::prepare(const DialogRequest &request, int language)
 
     // 4: buttons.
     TPFooterButtons *buttons = footer();
-    buttons->setDefaultButton(FooterButton::None);
+    buttons->setDefaultButton(request.defaultNo ? FooterButton::No : FooterButton::None);
+    m_enterResult = request.defaultNo ? mrNo : mrOk;
     buttons->setShowBtnOk(request.showOk);
     buttons->setShowBtnNo(request.showNo);
     buttons->setShowBtnCancel(request.showCancel);
@@ -302,7 +303,7 @@ void TfrmDialog::hideEvent(QHideEvent *event)
 void TfrmDialog::enterReleased()
 {
     if (!keyGuardActive())
-        closeWithResult(mrOk);
+        closeWithResult(m_enterResult);
 }
 
 void TfrmDialog::escapePressed()

@@ -65,6 +65,7 @@ private:
     MessageType m_type = MessageType::Msg;
     int m_autoCloseSeconds = 0;
     bool m_escapeDown = false;
+    int m_enterResult = 0; // what Return answers
 };
 
 } // namespace framework

@@ -26,12 +26,17 @@ using framework::testing::whenShown;
 
 namespace {
 
-enum class Call { Message, Question };
+enum class Call { Message, Question, QuestionDefaultNo };
 enum class Action { Enter, Escape, Exit, Ok, No };
 
 int call(Call which, const QString &text)
 {
-    return which == Call::Message ? TPDialog::Message(text) : TPDialog::Question(text);
+    switch (which) {
+    case Call::Message: return TPDialog::Message(text);
+    case Call::Question: return TPDialog::Question(text);
+    case Call::QuestionDefaultNo: return TPDialog::QuestionDefaultNo(text);
+    }
+    return 0;
 }
 
 QTimer *timer(TfrmDialog *dialog, const char *name)
@@ -88,6 +93,10 @@ private slots:
         QTest::newRow("question No") << Call::Question << Action::No << 7;
         QTest::newRow("question Escape") << Call::Question << Action::Escape << 2;
         QTest::newRow("question Exit") << Call::Question << Action::Exit << 2;
+        // A Yes that counts for good is not given by a habitual Return.
+        QTest::newRow("default-No question Enter") << Call::QuestionDefaultNo << Action::Enter << 7;
+        QTest::newRow("default-No question Yes") << Call::QuestionDefaultNo << Action::Ok << 1;
+        QTest::newRow("default-No question Escape") << Call::QuestionDefaultNo << Action::Escape << 2;
     }
 
     void answersByKeyAndButton()

@@ -6,6 +6,8 @@
 #include <IniFile.h>
 #include <Trace.h>
 
+#include <QUuid>
+
 #include <exception>
 #include <utility>
 
@@ -31,8 +33,8 @@ std::optional<DepositAccount> depositAccountOf(const protocol::IniFile &deployme
     return DepositAccount{*host, *user, *password};
 }
 
-DepositService::DepositService(DepositAccount account, protocol::ClientOptions client, Get get)
-    : m_account(std::move(account)), m_client(std::move(client)), m_get(std::move(get))
+DepositService::DepositService(DepositAccount account, protocol::ClientOptions client, Get get, Post post)
+    : m_account(std::move(account)), m_client(std::move(client)), m_get(std::move(get)), m_post(std::move(post))
 {
     m_client.basicAuthUser = m_account.user;
     m_client.basicAuthPassword = m_account.password;
@@ -44,19 +46,19 @@ std::string DepositService::syncUrl(const QString &code) const
     return protocol::serviceUrl(m_account.host, std::string(kDepositSyncPath) + encoded(code));
 }
 
-std::string DepositService::deductUrl(int points, const QString &code) const
+std::string DepositService::deductUrl(int points, const QString &code, const QString &requestId) const
 {
-    return protocol::serviceUrl(m_account.host,
-                                std::string(kDepositDeductPath) + std::to_string(points) + "&c=" + encoded(code));
+    return protocol::serviceUrl(m_account.host, std::string(kDepositDeductPath) + std::to_string(points)
+                                                    + "&c=" + encoded(code) + "&id=" + encoded(requestId));
 }
 
-QString DepositService::call(const std::string &url) const
+QString DepositService::call(const Get &method, const std::string &url) const
 {
     // The URL carries the card code only; the account goes in the authorisation header.
     protocol::Trace("Deposit service: " + url);
     QString reply;
     try {
-        reply = QString::fromLatin1(m_get(url, m_client));
+        reply = QString::fromLatin1(method(url, m_client));
     } catch (const std::exception &e) {
         protocol::Trace(std::string("Deposit service failed: ") + e.what());
         return kCallFailed;
@@ -68,12 +70,12 @@ QString DepositService::call(const std::string &url) const
 QString DepositService::SyncDepositCard(const QString &code)
 {
     m_currentCode = cutDepositCode(code);
-    return call(syncUrl(m_currentCode));
+    return call(m_get, syncUrl(m_currentCode));
 }
 
 QString DepositService::DeductDepositPoints(int points)
 {
-    return call(deductUrl(points, m_currentCode));
+    return call(m_post, deductUrl(points, m_currentCode, QUuid::createUuid().toString(QUuid::WithoutBraces)));
 }
 
 } // namespace projects::partners

@@ -31,30 +31,33 @@ struct DepositAccount {
 std::optional<DepositAccount> depositAccountOf(const protocol::IniFile &deployment);
 
 // The two deposit-machine calls. Each returns the whole reply body, or "error" when the call
-// failed in any way. The synchronised code is kept for the deduction that may follow.
+// failed in any way. The synchronised code is kept for the deduction that may follow. The
+// deduction is a POST with a request id of its own, which the service books once.
 class DepositService {
 public:
-    // Runs one GET (URL, options) and returns the body; throws on failure. The service-call wait
-    // around protocol::ServiceGet in the program.
+    // Runs one GET, or one POST without body, (URL, options) and returns the body; throws on
+    // failure. The service-call wait around protocol::ServiceGet / ServicePost in the program.
     using Get = std::function<std::string(const std::string &url, const protocol::ClientOptions &options)>;
+    using Post = Get;
 
-    DepositService(DepositAccount account, protocol::ClientOptions client, Get get);
+    DepositService(DepositAccount account, protocol::ClientOptions client, Get get, Post post);
 
     QString SyncDepositCard(const QString &code);
     QString DeductDepositPoints(int points);
     // The code the last synchronisation kept (cut to 16 characters).
     const QString &currentCode() const { return m_currentCode; }
 
-    // The URLs of the two calls (the code and points URL-encoded).
+    // The URLs of the two calls (the code, points and request id URL-encoded).
     std::string syncUrl(const QString &code) const;
-    std::string deductUrl(int points, const QString &code) const;
+    std::string deductUrl(int points, const QString &code, const QString &requestId) const;
 
 private:
-    QString call(const std::string &url) const;
+    QString call(const Get &method, const std::string &url) const;
 
     DepositAccount m_account;
     protocol::ClientOptions m_client;
     Get m_get;
+    Post m_post;
     QString m_currentCode;
 };
 

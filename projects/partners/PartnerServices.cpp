@@ -28,11 +28,14 @@ PartnerServices::PartnerServices(const protocol::DeploymentConfig &deployment, p
     if (auto account = depositAccountOf(deployment.file)) {
         protocol::ClientOptions options = protocol::clientOptionsFor(deployment);
         options.timeoutMs = timeoutMs;
-        m_deposit.emplace(std::move(*account), options,
-                          [](const std::string &url, const protocol::ClientOptions &callOptions) {
-                              return framework::waitForServiceCall(
-                                  [&] { return protocol::ServiceGet(url, callOptions); });
-                          });
+        m_deposit.emplace(
+            std::move(*account), options,
+            [](const std::string &url, const protocol::ClientOptions &callOptions) {
+                return framework::waitForServiceCall([&] { return protocol::ServiceGet(url, callOptions); });
+            },
+            [](const std::string &url, const protocol::ClientOptions &callOptions) {
+                return framework::waitForServiceCall([&] { return protocol::ServicePost(url, {}, callOptions); });
+            });
     }
 }
 

@@ -147,6 +147,9 @@ struct MainWindowEnvironment {
     // the name it listens under ("Scanner" when empty).
     std::function<std::unique_ptr<messenger::ReaderLauncher>()> readerLauncher;
     QString cameraReaderName;
+    // The single-instance guard could not listen (another user owns the socket folder, say): the
+    // status line says so once start-up is done.
+    bool singleInstanceOff = false;
 };
 
 // The terminal's main window ("frmMain"). It covers the work area of one monitor; while no

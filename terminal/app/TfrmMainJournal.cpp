@@ -19,7 +19,8 @@ std::shared_ptr<transactions::BookingJournal> TfrmMain::openBookingJournal()
             transactions::JournalNotices::Dialogs{
                 .warn = [](const QString &text) { framework::TPDialog::Message(text); },
                 .alert = [] { framework::sounds::play(QStringLiteral("dialog")); },
-                .confirmed = [](const QString &text) { return framework::TPDialog::Question(text) == framework::mrOk; },
+                .confirmed =
+                    [](const QString &text) { return framework::TPDialog::QuestionDefaultNo(text) == framework::mrOk; },
             });
         connect(this, &TfrmMain::startupFinished, this, [this] { m_journal->ask(); });
     }

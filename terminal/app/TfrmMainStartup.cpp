@@ -6,6 +6,7 @@
 #include <Captions.h>
 #include <ExitCodes.h>
 #include <MainLoopRules.h>
+#include <SingleInstance.h>
 #include <TfrmSettings.h>
 #include <Trace.h>
 #include <Translations.h>
@@ -174,6 +175,8 @@ void TfrmMain::startupStage2()
     startCardInput();
     if (!keyboardMode() && !m_settings.CamScanner)
         startChipReader();
+    if (m_env.singleInstanceOff)
+        setStatus(mainloop::SingleInstance::offStatus(m_settings.LanguageId), StatusColour::Red);
     Q_EMIT startupFinished();
 }
 

@@ -62,6 +62,7 @@ int main(int argc, char *argv[])
 
     const terminal::ProgramFolder folder = terminal::ProgramFolder::fromEnvironment();
     terminal::MainWindowEnvironment env(folder);
+    env.singleInstanceOff = !instance.listening();
     env.startup = [folder] { return terminal::runStartup(folder); };
     terminal::TfrmMain window(std::move(env));
     framework::setMainWindow(&window);

@@ -2,6 +2,8 @@
 
 #include "PrivateFolder.h"
 
+#include <LanguageTexts.h>
+
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -13,6 +15,10 @@ namespace {
 // A peer that sends this much without a line end is not one of ours.
 constexpr qint64 kMaxLine = 64;
 constexpr int kLockTimeoutMs = 5000;
+
+constexpr LanguageTexts kGuardOff{
+    {u"Controle op één terminal uit: een tweede terminal van deze gebruiker wordt niet opgemerkt",
+     u"Single-instance check off: a second terminal of this user would not be noticed"}};
 
 QByteArray line(const char *text)
 {
@@ -35,6 +41,11 @@ SingleInstance::~SingleInstance()
 {
     if (m_server)
         m_server->close(); // removes the socket file
+}
+
+QString SingleInstance::offStatus(int language)
+{
+    return kGuardOff.pick(language);
 }
 
 bool SingleInstance::listening() const

@@ -48,6 +48,9 @@ public:
     bool listening() const;
     const QString &serverName() const { return m_serverName; }
 
+    // The status line's note that the guard is off (listening() false after start()).
+    static QString offStatus(int language);
+
     // Sends the wake-up message to the running terminal; false when none answers the socket.
     static bool sendWake(const QString &serverName = defaultServerName(), int timeoutMs = kConnectTimeoutMs);
 

@@ -1,6 +1,5 @@
 #include "SqliteBookingJournal.h"
 
-#include <OwnerOnlyFile.h>
 #include <SqliteDatabase.h>
 #include <Trace.h>
 
@@ -83,11 +82,9 @@ SqliteBookingJournal::SqliteBookingJournal(const std::filesystem::path &file, co
     : m_onFirstFailure(std::move(onFirstFailure)), m_limits(limits)
 {
     try {
-        // Owner-only before SQLite opens it; the database gives its companions the same.
+        // The database creates the file owner-only before SQLite opens it.
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);
-        if (!protocol::makeOwnerOnly(file))
-            throw storage::DatabaseError("cannot create " + file.string() + " owner-only");
         auto db = std::make_unique<storage::Database>(file.string());
         db->exec("PRAGMA journal_mode = WAL");
         // Each entry is on disk before its request leaves.

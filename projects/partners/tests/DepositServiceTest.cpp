@@ -16,10 +16,12 @@ constexpr char kCode20[] = "90131016001131001077"; // kept as 0131016001131001, 
 
 DepositService serviceFor(const std::string &host, const std::string &password)
 {
-    return DepositService({host, RunningDepositService::kUser, password}, {},
-                          [](const std::string &url, const protocol::ClientOptions &options) {
-                              return protocol::ServiceGet(url, options);
-                          });
+    return DepositService(
+        {host, RunningDepositService::kUser, password}, {},
+        [](const std::string &url, const protocol::ClientOptions &options) { return protocol::ServiceGet(url, options); },
+        [](const std::string &url, const protocol::ClientOptions &options) {
+            return protocol::ServicePost(url, {}, options);
+        });
 }
 
 } // namespace
@@ -60,11 +62,11 @@ TEST(DepositService, FailuresReadAsError)
 
 TEST(DepositService, CodeCannotAddParameters)
 {
-    DepositService service({"127.0.0.1:9", "u", "p"}, {}, {});
+    DepositService service({"127.0.0.1:9", "u", "p"}, {}, {}, {});
     EXPECT_EQ(service.syncUrl(QStringLiteral("1&p=999")),
               "http://127.0.0.1:9/webservices/ssl/tomra.dll/getBalanceAndSyncNAW?c=1%26p%3D999");
-    EXPECT_EQ(service.deductUrl(12, QStringLiteral("0131016001131001")),
-              "http://127.0.0.1:9/webservices/ssl/tomra.dll/deductpoints?p=12&c=0131016001131001");
+    EXPECT_EQ(service.deductUrl(12, QStringLiteral("0131016001131001"), QStringLiteral("r&1")),
+              "http://127.0.0.1:9/webservices/ssl/tomra.dll/deductpoints?p=12&c=0131016001131001&id=r%261");
 }
 
 TEST(DepositService, AccountFromTheDeploymentFile)

@@ -143,6 +143,7 @@ private Q_SLOTS:
     void cardDataAfterEnterOrAGap();
     void keyboardHookReadsCardsTypedAnywhere();
     void hookThatCannotStartLeavesTheWindowsOwnInput();
+    void singleInstanceGuardOffIsOnTheStatusLine();
     void scanCardDialogPausesTheHook();
     void voucherCodesGoToVoucherHandling();
     void switchButtonChangesBetweenKeyboardAndChipMode();
@@ -258,6 +259,7 @@ private:
     std::shared_ptr<FakeCatalog> m_printers;
     std::shared_ptr<RecordingCommands> m_printCommands;
     std::shared_ptr<devices::input::KeyboardHookDevice> m_hook;
+    bool m_singleInstanceOff = false;
 };
 
 void MainWindowTest::initTestCase()
@@ -282,6 +284,7 @@ void MainWindowTest::init()
     m_printers = std::make_shared<FakeCatalog>(); // no printer installed
     m_printCommands = std::make_shared<RecordingCommands>();
     m_hook = std::make_shared<devices::input::testing::FakeKeyboardHook>();
+    m_singleInstanceOff = false;
     protocol::configureTrace((m_folder->root() + QStringLiteral("/debug.txt")).toStdString(), true);
     TPDialog::clearNextAnswers();
     TPDialog::clearRecentRequests();
@@ -315,6 +318,7 @@ TfrmMain &MainWindowTest::start(TerminalSettings settings, bool runBlend)
     env.printers = m_printers;
     env.printCommands = m_printCommands;
     env.keyboardHook = m_hook;
+    env.singleInstanceOff = m_singleInstanceOff;
     m_window = std::make_unique<TfrmMain>(std::move(env));
     framework::setMainWindow(m_window.get());
     m_window->show();
@@ -838,6 +842,17 @@ void MainWindowTest::hookThatCannotStartLeavesTheWindowsOwnInput()
     QCOMPARE(statusColour(), QColor(Qt::red));
     readCard(QStringLiteral("2201000001"));
     QCOMPARE(fieldText("lblWelcome"), QStringLiteral("Jan de Vries"));
+}
+
+// Another user owns the socket folder: a second terminal would not be noticed, which the staff
+// see on the status line, not only on stderr.
+void MainWindowTest::singleInstanceGuardOffIsOnTheStatusLine()
+{
+    m_singleInstanceOff = true;
+    start();
+    QCOMPARE(fieldText("lblStatus"),
+             QStringLiteral("Single-instance check off: a second terminal of this user would not be noticed"));
+    QCOMPARE(statusColour(), QColor(Qt::red));
 }
 
 void MainWindowTest::scanCardDialogPausesTheHook()
