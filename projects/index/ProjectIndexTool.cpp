@@ -1,6 +1,7 @@
-// project_index: prints every place that treats a project code specially.
-//   project_index <code>...   the groups and tables of each code
-//   project_index             every code some table names, with its tables
+// project_index: prints, for project codes, each area of the terminal they change and the table
+// that keeps that exception.
+//   project_index <code>...   the groups and entries of each code
+//   project_index             every code of the index
 #include "ProjectIndex.h"
 
 #include <iostream>
@@ -12,11 +13,7 @@ int main(int argc, char **argv)
             std::cout << projects::describeProjectCode(argv[n]);
         return 0;
     }
-    for (std::string_view code : projects::indexedProjectCodes()) {
-        std::cout << code << ':';
-        for (const projects::ProjectRuleTable *table : projects::tablesTreating(code))
-            std::cout << "  " << table->subsystem;
-        std::cout << '\n';
-    }
+    for (std::string_view code : projects::indexedProjectCodes())
+        std::cout << projects::describeProjectCode(code);
     return 0;
 }

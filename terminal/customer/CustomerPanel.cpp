@@ -154,6 +154,11 @@ CustomerPanel::CustomerPanel(QWidget *parent) : QFrame(parent)
     header->addWidget(m_lblWelcome, 1);
     header->addWidget(m_lblBalance);
     outer->addLayout(header);
+    // The event of the day (casino projects), under the greeting.
+    m_lblEvent = addLabel("lblEvent");
+    panelstyle::emphasise(m_lblEvent, 12, panelstyle::kNavy);
+    m_lblEvent->setWordWrap(true);
+    outer->addWidget(m_lblEvent);
 
     m_form = new QFormLayout;
     m_form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -451,6 +456,8 @@ void CustomerPanel::showView(const CustomerView &view)
             label->setText(view.*member);
     // Always this card's holder, even a holder without a name: never the previous one.
     m_lblWelcome->setText(view.welcome);
+    m_lblEvent->setText(view.event);
+    m_lblEvent->setVisible(!view.event.isEmpty());
     m_lblBlocked->setVisible(view.blocked);
     m_imgBirthday->setVisible(view.birthdayToday);
     m_lblAge->setVisible(view.birthdayToday);
@@ -520,6 +527,8 @@ void CustomerPanel::clear()
     m_cbMailing->setChecked(false);
     m_memoInfo->clear();
     m_lblBalance->clear();
+    m_lblEvent->clear();
+    m_lblEvent->hide();
     m_lblBlocked->hide();
     m_imgBirthday->hide();
     m_lblAge->hide();

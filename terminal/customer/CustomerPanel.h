@@ -24,7 +24,7 @@ namespace terminal {
 // The customer panel "pnlCustomer": card data, the holder's name, address and contact data,
 // extra fields, vehicle labels and the panel's buttons. Every control carries its screen name as
 // objectName (edtSirName, cmbCountry, edtEmailAddress, cmbCustCompany, memoInfo, btnSave, btnPC,
-// lblWelcome, ...), so captions, rules and tests find it. Labels sit in rows of a form; hiding a
+// lblWelcome, lblEvent, ...), so captions, rules and tests find it. Labels sit in rows of a form; hiding a
 // row moves the rows below it up. The panel only displays: it never calls a service.
 class CustomerPanel : public QFrame {
     Q_OBJECT
@@ -91,6 +91,7 @@ private:
 
     QLabel *m_lblWelcome = nullptr;
     QLabel *m_lblBalance = nullptr;
+    QLabel *m_lblEvent = nullptr;
     QLabel *m_lblBlocked = nullptr;
     QLineEdit *m_edtPostcode = nullptr;
     QMetaObject::Connection m_postcodeTyping;

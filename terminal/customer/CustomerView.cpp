@@ -154,6 +154,8 @@ CustomerView ShowCardReply(const CustomerViewInput &input)
     if (card.hasParentAccount)
         view.parentAccount = QString::number(card.ParentCardNumber) + QStringLiteral(": ") + card.parentCardName;
     view.birthdayLabel = TranslationLine(kBirthdayLine);
+    if (s.showEventLabel)
+        view.event = s.event.trimmed();
 
     if (!card.HasNoCustomer) {
         view.customerId = QString::number(card.CustomerId);

@@ -31,6 +31,8 @@ struct CustomerView {
     QString customerId;
     QString parentAccount; // "100001: Jan de Vries"
     QString welcome;
+    // The settings' event text at the projects that show it (021119, 021120); empty hides lblEvent.
+    QString event;
     // --- Holder
     QString sirName;
     QString firstLetters;

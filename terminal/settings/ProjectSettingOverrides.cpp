@@ -21,7 +21,6 @@ constexpr std::array kOverrides = {
     ProjectSettingOverride{.projectCode = "900405", .alwaysKeyboardHook = true},
     ProjectSettingOverride{.projectCode = "090130", .alwaysChipBalance = true},
     ProjectSettingOverride{.projectCode = "102080", .hideRewardPerUnitField = true},
-    ProjectSettingOverride{.projectCode = "141103", .organizationId = 76, .showMergeButton = true},
 };
 
 bool applies(const ProjectSettingOverride &row, std::string_view projectCode, std::optional<int> organizationId)
@@ -60,8 +59,6 @@ void applyProjectOverrides(TerminalSettings &s)
             s.club2control = true;
         if (row.hideRewardPerUnitField)
             s.showRewardPerUnitField = false;
-        if (row.showMergeButton)
-            s.showMergeButton = true;
         if (row.showEventLabel)
             s.showEventLabel = true;
     }

@@ -20,7 +20,6 @@ struct ProjectSettingOverride {
     bool alwaysKeyboardHook = false;
     bool alwaysChipBalance = false;  // always a club2control terminal
     bool hideRewardPerUnitField = false;
-    bool showMergeButton = false;    // "Saldi samenvoegen"
     bool showEventLabel = false;     // the reply's `event` on the event label
 };
 

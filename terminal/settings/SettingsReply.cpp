@@ -180,7 +180,6 @@ void applySettingsReply(TerminalSettings &s, const protocol::ReplyList &reply, c
     s.SW_SHOWREFERENCE = r.one("SW_SHOWREFERENCE");
     s.COUNTRY = r.text("COUNTRY");
 
-    s.showMergeButton = false;
     s.showEventLabel = false;
     applyProjectOverrides(s);
 }

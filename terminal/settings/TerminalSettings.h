@@ -147,7 +147,6 @@ struct TerminalSettings {
     // --- Derived when the reply is applied (project exceptions included)
     bool useKeyboardHook = false;
     bool showRewardPerUnitField = false;
-    bool showMergeButton = false;
     bool showEventLabel = false;
 
     bool isEntrance() const;

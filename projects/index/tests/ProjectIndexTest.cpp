@@ -4,93 +4,173 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
-using projects::describeProjectCode;
-using projects::indexedProjectCodes;
-using projects::tablesTreating;
+using projects::Area;
+using projects::projectIndex;
 
-// The codes the terminal treats specially, as the operator's project-code index lists them.
-constexpr std::string_view kIndexedCodes[] = {
-    "010424", "020704", "021119", "021120", "021220", "060130", "080202", "090130", "090211", "090404",
-    "090915", "100001", "100298", "100611", "101216", "102014", "102022", "102026", "102027", "102029",
-    "102036", "102038", "102039", "102042", "102051", "102064", "102069", "102080", "102083", "105001",
-    "120212", "120629", "120710", "120809", "121023", "121227", "130111", "130128", "130131", "130308",
-    "130318", "130327", "130411", "131016", "140107", "140110", "140513", "140818", "140819", "141103",
-    "181016", "300002", "300019", "300020", "300024", "300043", "650101", "650104", "650106", "650116",
-    "650121", "800002", "880428", "900404", "900405", "900406",
+// The operator's project-code index: the codes the terminal treats specially and the areas each
+// one changes, line by line as the operator keeps it.
+struct OperatorsLine {
+    std::initializer_list<std::string_view> codes;
+    std::initializer_list<Area> areas;
 };
 
-// Codes whose subsystem has no table here yet (none at present). When a table names one, it
-// leaves this list.
-constexpr std::array<std::string_view, 0> kNotYetInATable{};
+const OperatorsLine kOperatorsIndex[] = {
+    {{"120710", "130308"}, {Area::MainLoop}},
+    {{"090915", "100611", "120809", "140107", "140513"}, {Area::CardLookup}},
+    {{"102022", "102026", "102036", "105001"}, {Area::CustomerView}},
+    {{"020704", "090211", "100298", "101216"}, {Area::Booking}},
+    {{"102027"}, {Area::VisitsAndRewards}},
+    {{"102014"}, {Area::CustomerData}},
+    {{"102029"}, {Area::ProjectRules}},
+    {{"120629", "140110"}, {Area::CardInput}},
+    {{"130111"}, {Area::CardPrinting}},
+    {{"880428"}, {Area::ChipCard}},
+    {{"300043", "900404"}, {Area::RequestToken, Area::CardLookup}},
+    {{"121023"}, {Area::TerminalSettings, Area::Localisation}},
+    {{"140818", "140819"}, {Area::MainLoop, Area::CustomerData}},
+    {{"300002"}, {Area::CardLookup, Area::CustomerView}},
+    {{"010424"}, {Area::CardLookup, Area::Booking}},
+    {{"130131"}, {Area::CardLookup, Area::CardInput}},
+    {{"080202"}, {Area::CardLookup, Area::ChipCard}},
+    {{"102038", "102039", "102042", "102083", "300020"}, {Area::CustomerView, Area::VisitsAndRewards}},
+    {{"100001", "102051", "102064", "102069", "121227"}, {Area::CustomerView, Area::CustomerData}},
+    {{"021220"}, {Area::AmountEntry, Area::Booking}},
+    {{"650101", "650104", "650116"}, {Area::AmountEntry, Area::CardInput}},
+    {{"650106"}, {Area::Booking, Area::SpecialDialogs}},
+    {{"650121"}, {Area::Booking, Area::ProjectRules}},
+    {{"130327"}, {Area::Booking, Area::AboutBox}},
+    {{"090130"}, {Area::TerminalSettings, Area::Booking, Area::ChipCard}},
+    {{"060130"}, {Area::TerminalSettings, Area::CustomerData, Area::ChipCard}},
+    {{"090404"}, {Area::MainLoop, Area::Booking, Area::SpecialDialogs}},
+    {{"130128"}, {Area::CardLookup, Area::AmountEntry, Area::ProductBarcodes}},
+    {{"120212"}, {Area::CustomerView, Area::Booking, Area::GiftCards}},
+    {{"300024", "800002"}, {Area::TerminalSettings, Area::CustomerView, Area::Booking, Area::CustomerData}},
+    {{"300019"}, {Area::CardLookup, Area::Booking, Area::GiftCards, Area::Receipt}},
+    {{"131016"}, {Area::CardLookup, Area::Booking, Area::DepositAndTill, Area::CardInput}},
+    {{"130318"}, {Area::CustomerView, Area::Booking, Area::ProjectRules, Area::Receipt}},
+    {{"141103"},
+     {Area::TerminalSettings, Area::MainLoop, Area::AmountEntry, Area::CustomerSearch, Area::ProjectRules}},
+    {{"102080"},
+     {Area::TerminalSettings, Area::CustomerView, Area::AmountEntry, Area::VisitsAndRewards, Area::CustomerData}},
+    {{"130411"}, {Area::MainLoop, Area::CustomerData, Area::CustomerSearch, Area::Receipt, Area::CardPrinting}},
+    {{"181016"}, {Area::CustomerView, Area::AmountEntry, Area::Booking, Area::ProjectRules, Area::Receipt}},
+    {{"021120"},
+     {Area::TerminalSettings, Area::MainLoop, Area::CardLookup, Area::Booking, Area::CustomerSearch,
+      Area::ProjectRules, Area::CasinoDayParts}},
+    {{"900406"},
+     {Area::CardLookup, Area::CustomerView, Area::AmountEntry, Area::Booking, Area::GiftCards, Area::Receipt,
+      Area::ChipCard}},
+    {{"021119"},
+     {Area::TerminalSettings, Area::MainLoop, Area::CardLookup, Area::Booking, Area::CustomerSearch,
+      Area::AppDataAndMail, Area::ProjectRules, Area::CasinoDayParts}},
+    {{"900405"},
+     {Area::TerminalSettings, Area::MainLoop, Area::CardLookup, Area::CustomerView, Area::Booking, Area::GiftCards,
+      Area::CustomerData, Area::EmployeeLogin, Area::DepositAndTill, Area::CardInput, Area::Receipt,
+      Area::ChipCard}},
+};
 
-bool notYetInATable(std::string_view code)
+using Pair = std::pair<std::string, std::string>; // code, area name
+
+std::set<Pair> operatorsPairs()
 {
-    return std::find(std::begin(kNotYetInATable), std::end(kNotYetInATable), code) != std::end(kNotYetInATable);
+    std::set<Pair> pairs;
+    for (const OperatorsLine &line : kOperatorsIndex)
+        for (std::string_view code : line.codes)
+            for (Area area : line.areas)
+                pairs.emplace(code, projects::areaName(area));
+    return pairs;
 }
 
-std::set<std::string> subsystemsTreating(std::string_view code)
+bool tableNames(const projects::ProjectRuleTable &table, std::string_view code)
 {
-    std::set<std::string> subsystems;
-    for (const projects::ProjectRuleTable *table : tablesTreating(code))
-        subsystems.emplace(table->subsystem);
-    return subsystems;
+    const std::vector<std::string_view> codes = table.codes();
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-TEST(ProjectIndex, KnowsEveryCodeOfTheOperatorsIndex)
+TEST(ProjectIndex, HoldsExactlyThePairsOfTheOperatorsIndex)
 {
-    for (std::string_view code : kIndexedCodes) {
-        if (notYetInATable(code))
-            EXPECT_TRUE(tablesTreating(code).empty()) << code << " is in a table now: drop it from kNotYetInATable";
-        else
-            EXPECT_FALSE(tablesTreating(code).empty()) << code << " is named by no table";
+    std::set<Pair> indexed;
+    for (const projects::ProjectIndexEntry &entry : projectIndex())
+        indexed.emplace(entry.projectCode, projects::areaName(entry.area));
+    const std::set<Pair> expected = operatorsPairs();
+    for (const Pair &pair : expected)
+        EXPECT_TRUE(indexed.contains(pair)) << pair.first << " (" << pair.second << ") is missing";
+    for (const Pair &pair : indexed)
+        EXPECT_TRUE(expected.contains(pair)) << pair.first << " (" << pair.second << ") is not the operator's";
+}
+
+TEST(ProjectIndex, EachEntryPointsAtATableThatKeepsItsCode)
+{
+    for (const projects::ProjectIndexEntry &entry : projectIndex()) {
+        ASSERT_NE(entry.table, nullptr) << entry.projectCode;
+        EXPECT_TRUE(tableNames(*entry.table, entry.projectCode))
+            << entry.projectCode << " (" << projects::areaName(entry.area) << "): " << entry.table->file
+            << " does not name it";
     }
 }
 
-TEST(ProjectIndex, EveryCodeATableNamesIsSixDigits)
+TEST(ProjectIndex, EveryCodeATableKeepsIsIndexedAtThatTable)
 {
-    const std::vector<std::string_view> codes = indexedProjectCodes();
-    ASSERT_FALSE(codes.empty());
-    for (std::string_view code : codes)
-        EXPECT_TRUE(code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            << '"' << code << '"';
+    // A table that treats a code the index does not send there is an exception nobody can find.
+    for (const projects::ProjectRuleTable *table : projects::projectRuleTables()) {
+        const std::vector<std::string_view> codes = table->codes();
+        ASSERT_FALSE(codes.empty()) << table->file;
+        for (std::string_view code : codes) {
+            const bool sixDigits =
+                code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+            EXPECT_TRUE(sixDigits) << table->file << ": \"" << code << '"';
+            const auto entries = projectIndex();
+            EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const projects::ProjectIndexEntry &e) {
+                return e.projectCode == code && e.table == table;
+            })) << code << " in " << table->file << " has no entry";
+        }
+    }
 }
 
-TEST(ProjectIndex, ListsTheSubsystemsThatTreatACode)
+TEST(ProjectIndex, OneTableKeepsTheMergeButtonAndTheEventLabelIsASetting)
 {
+    // The balance-merge button of 141103 lives with the customer records, not in the settings too;
+    // the casino projects' event label is a setting.
     const struct {
         std::string_view code;
-        std::set<std::string> subsystems;
+        Area area;
+        std::string_view file;
     } cases[] = {
-        {"900405",
-         {"terminal settings", "main loop", "card lookup", "customer view", "employee log-in", "booking deviations",
-          "receipt", "chip card"}},
-        {"300043", {"card lookup token: card-code trimming", "card lookup"}},
-        {"140513", {"card lookup"}}, // only as the project 090915 is looked up under
-        {"102027", {"level after booking"}},
-        {"650101", {"booking deviations", "card input"}},
-        {"140818", {"main loop", "customer panel layout", "customer records"}},
-        {"102022", {"reward header"}},
-        {"130111", {"card printing"}},
-        {"999999", {}},
+        {"141103", Area::TerminalSettings, "customers/CustomerRules.cpp"},
+        {"021119", Area::TerminalSettings, "terminal/settings/ProjectSettingOverrides.cpp"},
+        {"021120", Area::TerminalSettings, "terminal/settings/ProjectSettingOverrides.cpp"},
+        {"021119", Area::CasinoDayParts, "projects/rules/ProjectRuleTable.cpp"},
+        {"130128", Area::ProductBarcodes, "terminal/cards/CardProjectRules.cpp"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(subsystemsTreating(c.code), c.subsystems) << c.code;
+    for (const auto &c : cases) {
+        std::set<std::string_view> files;
+        for (const projects::ProjectIndexEntry &entry : projectIndex())
+            if (entry.projectCode == c.code && entry.area == c.area)
+                files.insert(entry.table->file);
+        EXPECT_EQ(files, std::set<std::string_view>{c.file}) << c.code << " " << projects::areaName(c.area);
+    }
+    for (const projects::ProjectRuleTable *table : projects::projectRuleTables())
+        if (table->file == "terminal/settings/ProjectSettingOverrides.cpp") {
+            EXPECT_FALSE(tableNames(*table, "141103"));
+        }
 }
 
-TEST(ProjectIndex, DescribesACodeWithItsGroupsAndFiles)
+TEST(ProjectIndex, DescribesACodeWithItsGroupsAreasAndFiles)
 {
-    EXPECT_EQ(describeProjectCode("900404"), "project 900404\n"
-                                             "  group: begins with 9\n"
-                                             "  group: begins with 90\n"
-                                             "  card lookup token: card-code trimming (protocol/TokenForms.cpp)\n"
-                                             "  card lookup (terminal/cards/CardProjectRules.cpp)\n");
-    EXPECT_EQ(describeProjectCode("123456"), "project 123456\n  no table names this code\n");
+    EXPECT_EQ(projects::describeProjectCode("900404"),
+              "project 900404\n"
+              "  group: begins with 9\n"
+              "  group: begins with 90\n"
+              "  request token and field scrambling: card lookup token: card-code trimming (protocol/TokenForms.cpp)\n"
+              "  card lookup: card lookup (terminal/cards/CardProjectRules.cpp)\n");
+    EXPECT_EQ(projects::describeProjectCode("123456"), "project 123456\n  not in the index\n");
 }
 
 TEST(ProjectGroups, ComparesTheCodeAsText)

@@ -2,6 +2,7 @@
 #include <CustomerPanel.h>
 #include <GiftCardPanel.h>
 #include <PanelStyle.h>
+#include <ProjectSettingOverrides.h>
 #include <SpecialPanel.h>
 #include <Translations.h>
 #include <VehiclePanel.h>
@@ -133,12 +134,53 @@ private Q_SLOTS:
         QCOMPARE(text(&panel, "lblWelcome"), QString());
     }
 
+    void eventLabelShowsOnlyAtTheCasinoProjects()
+    {
+        // The settings' event text: on lblEvent at 021119 and 021120 when there is one, nowhere else;
+        // the next card of another project or a reset leaves no stale event behind.
+        const struct {
+            const char *project;
+            QString event;
+            bool shown;
+        } cases[] = {
+            {"021119", QStringLiteral("Double points weekend"), true},
+            {"021120", QStringLiteral("  Bingo night "), true},
+            {"021120", QStringLiteral("   "), false},
+            {"021119", QString(), false},
+            {"220100", QStringLiteral("Double points weekend"), false},
+        };
+        CustomerPanel panel;
+        panel.show();
+        for (const auto &c : cases) {
+            TerminalSettings s;
+            s.ProjectCode = c.project;
+            s.event = c.event;
+            applyProjectOverrides(s);
+            CardRecord card;
+            card.CardNumber = 100001;
+            panel.showView(ShowCardReply(CustomerViewInput{.settings = &s, .card = &card}));
+            auto *label = named<QLabel>(&panel, "lblEvent");
+            QVERIFY(label);
+            QCOMPARE(label->isVisible(), c.shown);
+            QCOMPARE(label->text(), c.shown ? c.event.trimmed() : QString());
+        }
+        panel.showView(ShowCardReply(CustomerViewInput{}));
+        QVERIFY(!named(&panel, "lblEvent")->isVisible());
+        CustomerView view;
+        view.event = QStringLiteral("Double points weekend");
+        panel.showView(view);
+        QVERIFY(named(&panel, "lblEvent")->isVisible());
+        panel.clear();
+        QVERIFY(!named(&panel, "lblEvent")->isVisible());
+        QCOMPARE(text(&panel, "lblEvent"), QString());
+    }
+
     void serviceTextsShowAsPlainText()
     {
         // Names, notes and card notes come from the service: markup in them shows as typed.
         const QString markup = QStringLiteral("<b>x</b>");
         CustomerView view;
-        for (QString *field : {&view.welcome, &view.specialWelcome, &view.balanceLabel, &view.credit,
+        for (QString *field : {&view.welcome, &view.event, &view.specialWelcome, &view.balanceLabel, &view.credit,
                                &view.giftCardNumber, &view.giftCardType, &view.company, &view.cardNote,
                                &view.expired, &view.age, &view.birthdayLabel, &view.vehicleVersion,
                                &view.vehicleType, &view.vehicleDates, &view.vehiclePrice,
@@ -160,6 +202,7 @@ private Q_SLOTS:
                 QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
         }
         QCOMPARE(text(&customer, "lblWelcome"), markup);
+        QCOMPARE(text(&customer, "lblEvent"), markup);
         QCOMPARE(text(&gift, "lblCardNote"), markup);
         QCOMPARE(text(&special, "lblSpecialWelcome"), markup);
         QCOMPARE(text(&vehicle, "lblUitvoering"), markup);

@@ -86,7 +86,6 @@ struct OverrideCase {
     bool hook = false;
     bool chipBalance = false;
     bool rewardPerUnitField = true;
-    bool mergeButton = false;
     bool eventLabel = false;
 };
 
@@ -111,7 +110,6 @@ TEST_P(ProjectOverrides, BendTheReply)
     EXPECT_EQ(s.useKeyboardHook, c.hook);
     EXPECT_EQ(s.club2control, c.chipBalance);
     EXPECT_EQ(s.showRewardPerUnitField, c.rewardPerUnitField);
-    EXPECT_EQ(s.showMergeButton, c.mergeButton);
     EXPECT_EQ(s.showEventLabel, c.eventLabel);
 }
 
@@ -129,9 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverrideCase{.project = "021120", .unregistered = 0, .eventLabel = true},
                       OverrideCase{.project = "900405", .hook = true},
                       OverrideCase{.project = "090130", .chipBalance = true},
-                      OverrideCase{.project = "102080", .rewardPerUnitField = false},
-                      OverrideCase{.project = "141103", .organization = 76, .mergeButton = true},
-                      OverrideCase{.project = "141103", .organization = 75}),
+                      OverrideCase{.project = "102080", .rewardPerUnitField = false}),
     [](const auto &info) {
         return std::string(info.param.project) + "_org" + std::to_string(info.param.organization)
             + (info.param.entrance ? "_entrance" : "");
