@@ -388,6 +388,7 @@ TEST(GiftConversionChip, TheChipTakesTheConversionAndGoesBackWhenNotConverted)
     }
 }
 
+
 // A chip terminal converts the gift card's value to points on the chip; the service credits the
 // same points, not the cents (reward unit 100: 12,34 is 12 points on both).
 TEST_F(CardsServiceTest, AChipTerminalsConversionCreditsWhatTheChipGot)
@@ -401,14 +402,20 @@ TEST_F(CardsServiceTest, AChipTerminalsConversionCreditsWhatTheChipGot)
     conversion.request.enteredValue = 1234;
     transactions::ServiceBookingTransport transport(m_central.host());
     RecordingConversionScreen screen;
-    ScriptedChip chip;
+    // Gift card 200006 of the gift shop with nothing on its chip.
+    devices::ChipBytes image(256, 0xFF);
+    const devices::ChipBytes block =
+        *devices::bytesFromHex(std::string("00ED" "200006" "000000" "000000" "220200" "000000" "0000"));
+    std::copy(block.begin(), block.end(), image.begin() + 39);
+    CardInReader chip(image);
     terminal::mainloop::SystemClock clock;
     const ConversionEnd end = convertGiftCard(conversion.request, conversion.settings, screen,
                                               {&transport, &chip, &clock, &conversion.scrambler,
                                                [](std::string_view) { return "A1B2C3"; }});
     ASSERT_EQ(end, ConversionEnd::Converted);
-    ASSERT_EQ(chip.sent.size(), 2u);
-    EXPECT_EQ(chip.sent[1], devices::chipWriteCommand(devices::chipBookingRecord(
+    ASSERT_EQ(chip.writes().size(), 1u);
+    EXPECT_EQ(chip.balance(), 12);
+    EXPECT_EQ(chip.writes()[0], devices::chipWriteCommand(devices::chipBookingRecord(
                                 {.add = true, .cardNumber = 200006, .oldBalance = 0, .newBalance = 12,
                                  .projectCode = "220200", .value = 12, .giftCard = true, .contribution = 0})));
     EXPECT_EQ(number(m_central, "SELECT card_type FROM cards WHERE card_number = 200006"), 1);

@@ -656,6 +656,7 @@ void TfrmTransactTest::typedDigitsHideTheGiftCardConversion()
     p.form->offerGiftCardConversion(true);
     p.press("7");
     QVERIFY(!convert->isVisible());
+}
 
 // A reader's card scanned while the note has the focus: its characters leave the note, its Enter
 // commits nothing and the status line says so. Typed by hand, the note and its Enter book.
