@@ -9,11 +9,13 @@
 #include <SettingsTestSupport.h>
 #include <ShopTerminal.h>
 #include <TestSupport.h>
+#include <TfrmConvertCard.h>
 #include <TfrmTransact.h>
 #include <dialogs/TPDialog.h>
 #include <frame/MainWindow.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -145,6 +147,11 @@ long long serviceBookings(const RunningCentral &central, long long card)
     return queryNumber(central, "SELECT COUNT(*) FROM transactions WHERE card_number = ?", card);
 }
 
+long long serviceTransfers(const RunningCentral &central, long long oldCard)
+{
+    return queryNumber(central, "SELECT COUNT(*) FROM card_transfers WHERE old_card = ?", oldCard);
+}
+
 // A chip of the chip shop: card number, 600 points after the last booking, expiry day.
 ChipImage chipCard(const char *number, const char *expiry = "FFFFFF")
 {
@@ -169,12 +176,14 @@ private Q_SLOTS:
     void bookingThatCannotBeSentSetsTheChipBack();
     void cardPulledDuringTheWriteSendsNothing();
     void cardPulledBeforeItCouldBeSetBackKeepsTheWarning();
+    void transferIsOfferedOnlyForTheCardTheChipProduced();
 
 private:
     TfrmMain &start();
     void waitForCard(long long number);
     QString status() const { return m_window->findChild<QLabel *>(QStringLiteral("lblStatus"))->text(); }
     void setServiceBalance(long long card, long long balance);
+    void setProjectSetting(const char *key, const char *value);
     // The rig's pcscd stopped or started again (the emulator finds its reader again by itself).
     void rig(const char *command);
     bool m_rigStopped = false;
@@ -221,6 +230,17 @@ void ChipTerminalTest::setServiceBalance(long long card, long long balance)
     QCOMPARE(sqlite3_open(m_central->databasePath().c_str(), &db), SQLITE_OK);
     const std::string sql = "UPDATE cards SET balance = " + std::to_string(balance) + " WHERE card_number = "
         + std::to_string(card);
+    QCOMPARE(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+void ChipTerminalTest::setProjectSetting(const char *key, const char *value)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(m_central->databasePath().c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("INSERT OR REPLACE INTO project_settings (project, position, key, value) "
+                                        "VALUES ('220300', 999, '")
+        + key + "', '" + value + "')";
     QCOMPARE(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 }
@@ -430,6 +450,33 @@ void ChipTerminalTest::cardPulledBeforeItCouldBeSetBackKeepsTheWarning()
     QTRY_VERIFY_WITH_TIMEOUT(!window.chipReader()->chipPresent(), kCardWaitMs);
     QCOMPARE(window.cardLookup()->card().CardNumber, 0);
     QCOMPARE(status(), warning);
+}
+
+// Where cards convert, the transfer is offered for the card the inserted chip's lookup produced;
+// a card scanned while that chip still lies in the reader is not offered (its account would move
+// and the card be blocked).
+void ChipTerminalTest::transferIsOfferedOnlyForTheCardTheChipProduced()
+{
+    setProjectSetting("CONVERSIONTYPE", "1");
+    TfrmMain &window = start();
+    int offers = 0;
+    const auto cancelOffer = [&offers](transactions::cards::TfrmConvertCard *dialog) {
+        ++offers;
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    };
+    framework::testing::whenShown<transactions::cards::TfrmConvertCard>(cancelOffer);
+    EmulatedCard card(chipCard("330002", "1F0C63"), kCode);
+    waitForCard(330002);
+    QTRY_COMPARE_WITH_TIMEOUT(offers, 1, kCardWaitMs);
+
+    framework::testing::whenShown<transactions::cards::TfrmConvertCard>(cancelOffer);
+    window.cardLookup()->LookupCard("220300", "330001"); // where a scanned card's lookup goes
+    waitForCard(330001);
+    QVERIFY(window.chipReader()->chipPresent());
+    QCOMPARE(offers, 1); // the offer runs inside the lookup: none came for the typed card
+    QCOMPARE(serviceTransfers(*m_central, 330001), 0);
+    QCOMPARE(serviceTransfers(*m_central, 330002), 0);
+    QCOMPARE(serviceBalance(*m_central, 330001), 600);
 }
 
 QTEST_MAIN(ChipTerminalTest)

@@ -800,46 +800,60 @@ TEST_F(BookingFlowTest, EveryAmountPathBooksTheSameOnTheChipAndAtTheService)
     ports.transport = &service;
     const terminal::mainloop::ManualClock now{QDateTime::currentDateTime()};
     ports.clock = &now;
-    settings.ProjectCode = "220300";
-    settings.TerminalCode = "SHOP00003";
     settings.club2control = true;
     settings.cardreadertype = 1;
-    settings.CONTRIBUTION = 250;
     CardInReader chipCard(devices::testing::ChipImage().block("ED", "330001", "000258", "000258", "220300", "0000").bytes());
-    ports.chip = &chipCard;
-    request.card.cardNumber = 330001;
+    // The bakery's chip card with 120 points, for its "Extra bonuspunten" (1 or 5 points on top).
+    CardInReader bakeryCard(
+        devices::testing::ChipImage().block("ED", "904001", "000078", "000078", "090404", "0000").bytes());
     request.card.customerId = 0;
     request.card.chipCardState = 1;
 
+    using End = BookingOutcome::End;
     const struct {
         const char *path;
+        bool bakery;
         bool add;
         long long value;
         bool centsEntry;
         bool categoryPoints;
+        int bonusA;
+        int bonusB;
         long long balanceAfter;
+        End end; // a redemption above the chip's balance is refused before anything is sent
     } cases[] = {
-        {"typed purchase of 12,34 in cents entry: 12 points", true, 1234, true, false, 612},
-        {"till amount of 150 in whole-number entry", true, 150, false, false, 762},
-        {"till subtraction of 100 points", false, 100, false, false, 662},
-        {"fuel category's 8 points in cents entry", true, 8, true, true, 670},
-        {"redemption above the balance: refused", false, 5000, false, false, 670},
-        {"redemption of the whole balance", false, 670, false, false, 0},
+        {"typed purchase of 12,34 in cents entry: 12 points", false, true, 1234, true, false, 0, 0, 612, End::Replied},
+        {"till amount of 150 in whole-number entry", false, true, 150, false, false, 0, 0, 762, End::Replied},
+        {"till subtraction of 100 points", false, false, 100, false, false, 0, 0, 662, End::Replied},
+        {"fuel category's 8 points in cents entry", false, true, 8, true, true, 0, 0, 670, End::Replied},
+        {"redemption above the balance: refused", false, false, 5000, false, false, 0, 0, 670, End::Stopped},
+        {"redemption of the whole balance", false, false, 670, false, false, 0, 0, 0, End::Replied},
+        {"bakery's 10 points with the extra bonus point", true, true, 10, false, false, 1, 0, 131, End::Replied},
+        {"bakery's 10 points with the five extra bonus points", true, true, 10, false, false, 0, 1, 146, End::Replied},
     };
     for (const auto &c : cases) {
         screen = ScreenState();
+        CardInReader &card = c.bakery ? bakeryCard : chipCard;
+        const long long cardNumber = c.bakery ? 904001 : 330001;
+        ports.chip = &card;
+        settings.ProjectCode = c.bakery ? "090404" : "220300";
+        settings.TerminalCode = c.bakery ? "BAKE00001" : "SHOP00003";
+        settings.CONTRIBUTION = c.bakery ? 0 : 250;
+        request.card.cardNumber = cardNumber;
         request.add = c.add;
         request.enteredValue = c.value;
         request.centsEntry = c.centsEntry;
         request.pointsInput = !c.centsEntry;
         request.categoryPoints = c.categoryPoints;
-        request.card.balance = chipCard.memory().balance();
+        request.bonusA = c.bonusA;
+        request.bonusB = c.bonusB;
+        request.card.balance = card.memory().balance();
         const BookingOutcome outcome = book();
-        EXPECT_EQ(outcome.end, BookingOutcome::End::Replied) << c.path;
+        EXPECT_EQ(outcome.end, c.end) << c.path << ": " << screen.main.toStdString();
         EXPECT_FALSE(outcome.chipMayDiffer) << c.path;
-        EXPECT_EQ(chipCard.memory().balance(), c.balanceAfter) << c.path << ": " << screen.main.toStdString();
-        EXPECT_TRUE(chipCard.memory().consistent) << c.path;
-        EXPECT_EQ(serviceBalance(central, 330001), c.balanceAfter) << c.path;
+        EXPECT_EQ(card.memory().balance(), c.balanceAfter) << c.path << ": " << screen.main.toStdString();
+        EXPECT_TRUE(card.memory().consistent) << c.path;
+        EXPECT_EQ(serviceBalance(central, cardNumber), c.balanceAfter) << c.path;
     }
 }
 
