@@ -326,13 +326,14 @@ TEST_F(StoreTest, theSameConversionSentToTwoServicesConvertsOnce)
     }
     for (auto &thread : threads)
         thread.join();
+    // 5,00 converted as a purchase of the demo shop (reward unit 100): 5 points, credited once.
     for (const ConversionOutcome &outcome : outcomes) {
         EXPECT_EQ(outcome.refusal, 0);
-        EXPECT_EQ(outcome.newBalance, 500);
+        EXPECT_EQ(outcome.newBalance, 5);
     }
     const CardRecord card = *Store(path()).card(100008);
     EXPECT_EQ(card.cardType, kLoyaltyCard);
-    EXPECT_EQ(card.balance, 500);
+    EXPECT_EQ(card.balance, 5);
 }
 
 // A "contains" search finds the value as typed: its letters are no patterns.
