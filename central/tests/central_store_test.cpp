@@ -261,11 +261,11 @@ TEST_F(StoreTest, twoServicesOnOneStoreKeepEveryAcknowledgedBookingOnce)
             start.wait();
             for (int i = 0; i < kBookings; ++i) {
                 const long long card = i % 2 ? 100004 : 100001;
-                const bool add = (t + i) % 3 != 0;
-                // Every fifth booking is the same request from a thread of each pool.
-                const std::string token =
-                    i % 5 == 0 ? "twin-" + std::to_string(t / 2) + "-" + std::to_string(i)
-                               : "t" + std::to_string(t) + "-" + std::to_string(i);
+                // Every fifth booking is the same request, to the letter, from a thread of each pool.
+                const bool twin = i % 5 == 0;
+                const bool add = ((twin ? t / 2 * 2 : t) + i) % 3 != 0;
+                const std::string token = twin ? "twin-" + std::to_string(t / 2) + "-" + std::to_string(i)
+                                               : "t" + std::to_string(t) + "-" + std::to_string(i);
                 BookingOutcome outcome;
                 pool.write([&](Store &writer) {
                     outcome = writer.book(block(card, add, add ? 300 : 20), token, fixedNow());
