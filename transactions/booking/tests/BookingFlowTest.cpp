@@ -790,6 +790,18 @@ long long serviceBalance(const central::testing::RunningCentral &central, long l
     return balance;
 }
 
+// Blocks or frees a card at the reference service, as its operator would.
+void blockAtService(const central::testing::RunningCentral &central, long long card, bool blocked)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(central.databasePath().c_str(), &db) == SQLITE_OK) {
+        const std::string update = "UPDATE cards SET blacklisted = " + std::string(blocked ? "1" : "0")
+            + " WHERE card_number = " + std::to_string(card);
+        sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
 // Every form in which an amount reaches Book on a chip terminal, sent through the real client to
 // the reference service: after each the chip and the service hold the same, exact balance; a
 // refusal leaves both as they were.
@@ -821,12 +833,15 @@ TEST_F(BookingFlowTest, EveryAmountPathBooksTheSameOnTheChipAndAtTheService)
         int bonusB;
         long long balanceAfter;
         End end; // a redemption above the chip's balance is refused before anything is sent
+        bool blockedAtService = false; // the service refuses what the chip took: the chip goes back
     } cases[] = {
         {"typed purchase of 12,34 in cents entry: 12 points", false, true, 1234, true, false, 0, 0, 612, End::Replied},
         {"till amount of 150 in whole-number entry", false, true, 150, false, false, 0, 0, 762, End::Replied},
         {"till subtraction of 100 points", false, false, 100, false, false, 0, 0, 662, End::Replied},
         {"fuel category's 8 points in cents entry", false, true, 8, true, true, 0, 0, 670, End::Replied},
         {"redemption above the balance: refused", false, false, 5000, false, false, 0, 0, 670, End::Stopped},
+        {"purchase on a card the service has blocked: refused", false, true, 500, false, false, 0, 0, 670,
+         End::Replied, true},
         {"redemption of the whole balance", false, false, 670, false, false, 0, 0, 0, End::Replied},
         {"bakery's 10 points with the extra bonus point", true, true, 10, false, false, 1, 0, 131, End::Replied},
         {"bakery's 10 points with the five extra bonus points", true, true, 10, false, false, 0, 1, 146, End::Replied},
@@ -848,6 +863,7 @@ TEST_F(BookingFlowTest, EveryAmountPathBooksTheSameOnTheChipAndAtTheService)
         request.bonusA = c.bonusA;
         request.bonusB = c.bonusB;
         request.card.balance = card.memory().balance();
+        blockAtService(central, cardNumber, c.blockedAtService);
         const BookingOutcome outcome = book();
         EXPECT_EQ(outcome.end, c.end) << c.path << ": " << screen.main.toStdString();
         EXPECT_FALSE(outcome.chipMayDiffer) << c.path;
