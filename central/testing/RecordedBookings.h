@@ -12,4 +12,10 @@ namespace central::testing {
 // (the caller links central_core).
 std::vector<BookingBlock> recordedBookings(const RunningCentral &central);
 
+// A card's balance as the running service keeps it; -1 for a card it does not know.
+long long cardBalance(const RunningCentral &central, long long card);
+
+// Blocks or frees a card at the running service, as its operator would.
+void setCardBlocked(const RunningCentral &central, long long card, bool blocked);
+
 } // namespace central::testing

@@ -15,7 +15,7 @@
 #include <TerminalSettings.h>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+#include <RecordedBookings.h>
 
 #include <deque>
 #include <filesystem>
@@ -774,34 +774,6 @@ TEST_F(ChipBookingTest, TheChipIsWrittenBeforeTheRequestLeaves)
     EXPECT_EQ(screen.main, QStringLiteral("Transaction completed"));
 }
 
-// The card's balance as the reference service keeps it.
-long long serviceBalance(const central::testing::RunningCentral &central, long long card)
-{
-    sqlite3 *db = nullptr;
-    long long balance = -1;
-    if (sqlite3_open(central.databasePath().c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt *s = nullptr;
-        const std::string query = "SELECT balance FROM cards WHERE card_number = " + std::to_string(card);
-        if (sqlite3_prepare_v2(db, query.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            balance = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return balance;
-}
-
-// Blocks or frees a card at the reference service, as its operator would.
-void blockAtService(const central::testing::RunningCentral &central, long long card, bool blocked)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(central.databasePath().c_str(), &db) == SQLITE_OK) {
-        const std::string update = "UPDATE cards SET blacklisted = " + std::string(blocked ? "1" : "0")
-            + " WHERE card_number = " + std::to_string(card);
-        sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-}
-
 // Every form in which an amount reaches Book on a chip terminal, sent through the real client to
 // the reference service: after each the chip and the service hold the same, exact balance; a
 // refusal leaves both as they were.
@@ -863,13 +835,13 @@ TEST_F(BookingFlowTest, EveryAmountPathBooksTheSameOnTheChipAndAtTheService)
         request.bonusA = c.bonusA;
         request.bonusB = c.bonusB;
         request.card.balance = card.memory().balance();
-        blockAtService(central, cardNumber, c.blockedAtService);
+        central::testing::setCardBlocked(central, cardNumber, c.blockedAtService);
         const BookingOutcome outcome = book();
         EXPECT_EQ(outcome.end, c.end) << c.path << ": " << screen.main.toStdString();
         EXPECT_FALSE(outcome.chipMayDiffer) << c.path;
         EXPECT_EQ(card.memory().balance(), c.balanceAfter) << c.path << ": " << screen.main.toStdString();
         EXPECT_TRUE(card.memory().consistent) << c.path;
-        EXPECT_EQ(serviceBalance(central, cardNumber), c.balanceAfter) << c.path;
+        EXPECT_EQ(central::testing::cardBalance(central, cardNumber), c.balanceAfter) << c.path;
     }
 }
 
